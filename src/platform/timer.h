@@ -1,0 +1,29 @@
+// Millisecond clock and frame pacing.
+//
+// The game times itself on a free-running 32-bit tick counter (7372 ticks per millisecond)
+// that wraps at 2^32. On a PC the counter is emulated from CLOCK_MONOTONIC; tests replace
+// the counter source to script frame durations and to reach the wrap.
+#pragma once
+#include <cstdint>
+
+constexpr uint32_t timer_ticks_per_ms = 7372;
+
+// Source of the raw tick counter. Defaults to the monotonic-clock emulation.
+using TimerCounterSource = uint32_t (*)();
+extern TimerCounterSource timer_counter_source;
+
+// Pacing state (all shared by every paced loop; each loop starts with reset_pacing).
+extern uint32_t pace_cycle_start;
+extern uint32_t pace_last;
+extern int32_t pace_index;
+extern int32_t pace_lag;
+extern int32_t pace_skips;
+extern int32_t skip_draw;
+
+void open_timer();
+void close_timer();
+uint32_t read_timer_counter();
+uint32_t read_timer_ms();
+void delay_ms(uint32_t n);
+void reset_pacing();
+void pace_frame();

@@ -1,0 +1,3 @@
+#include "screens/entry.h"
+
+int run_game(int, char**) { return 0; }

@@ -1,0 +1,15 @@
+// The generated data set: every archive the game reads, made from our own art, sound and music.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "zda_writer.h"
+
+// Sound effects for the "sound" archive: the 13 "<name>.wav" entries.
+std::vector<ZdaEntry> make_sound_entries();
+// Songs for "music0" (0), "music1" (1) and "music2" (2): "<song>.xm" entries.
+std::vector<ZdaEntry> make_song_entries(int archive);
+// Levels: "w1".."w7" (world 1..7), the "bonus" archive, and the plain test level bytes.
+std::vector<ZdaEntry> make_world_level_entries(int world);
+std::vector<ZdaEntry> make_bonus_level_entries();
+std::vector<uint8_t> make_test_level();
