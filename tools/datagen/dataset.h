@@ -5,6 +5,20 @@
 
 #include "zda_writer.h"
 
+struct Canvas;
+
+// One archive of the data set: "<name>.zda" in the data folder.
+struct Archive {
+    std::string name;
+    std::vector<ZdaEntry> entries;
+};
+
+// Pictures (made with the toolkit of canvas.h).
+std::vector<ZdaEntry> make_title_entries();   // "title": big font, banners, title, logos, flags
+std::vector<ZdaEntry> make_sprite_entries();  // "sprites": sprite sheet, small font, star, liquids
+// Every picture of the archives on one sheet, for looking at the art.
+Canvas make_contact_sheet(const std::vector<Archive>& archives);
+
 // Sound effects for the "sound" archive: the 13 "<name>.wav" entries.
 std::vector<ZdaEntry> make_sound_entries();
 // Songs for "music0" (0), "music1" (1) and "music2" (2): "<song>.xm" entries.

@@ -1,39 +1,87 @@
-// Writes the whole data set into <folder>/data (archives) and <folder> (test files).
+// Writes the whole data set into <folder>/data (archives) and <folder> (test files);
+// with a PNG path also writes a contact sheet of every picture.
+//   datagen <run folder> [contact-sheet.png]
+//   datagen --preview contact-sheet.png        (the sheet only)
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "dataset.h"
 
-static int write_archive(const std::string& folder, const char* name,
-                         const std::vector<ZdaEntry>& entries) {
-    if (entries.empty()) return 0;  // not made yet: the game treats a missing archive as empty
-    std::string error;
-    std::string path = folder + "/data/" + name + ".zda";
-    if (write_zda(path, entries, &error) != 0) {
-        std::fprintf(stderr, "datagen: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
+// Every archive the generator makes; an archive with no entries is not written (the game
+// treats a missing archive as empty).
+static std::vector<Archive> make_data_set() {
+    std::vector<Archive> set;
+    set.push_back({"title", make_title_entries()});
+    set.push_back({"sprites", make_sprite_entries()});
+    set.push_back({"sound", make_sound_entries()});
+    set.push_back({"music0", make_song_entries(0)});
+    set.push_back({"music1", make_song_entries(1)});
+    set.push_back({"music2", make_song_entries(2)});
+    for (int world = 1; world <= 7; world++)
+        set.push_back({"w" + std::to_string(world), make_world_level_entries(world)});
+    set.push_back({"bonus", make_bonus_level_entries()});
+    return set;
+}
+
+// Plain files of the run folder itself (the test mode's level and pictures).
+static std::vector<ZdaEntry> make_run_files() {
+    std::vector<ZdaEntry> files;
+    files.push_back({"test.lev", make_test_level()});
+    return files;
+}
+
+static bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+static int write_data_set(const std::string& folder, const std::vector<Archive>& set) {
+    std::filesystem::create_directories(folder + "/data");
+    int failures = 0;
+    for (const Archive& archive : set) {
+        if (archive.entries.empty()) continue;
+        std::string error;
+        std::string path = folder + "/data/" + archive.name + ".zda";
+        if (write_zda(path, archive.entries, &error) != 0) {
+            std::fprintf(stderr, "datagen: %s: %s\n", path.c_str(), error.c_str());
+            failures++;
+        }
     }
-    return 0;
+    for (const ZdaEntry& file : make_run_files()) {
+        if (file.bytes.empty()) continue;
+        std::string path = folder + "/" + file.name;
+        if (!write_bytes(path, file.bytes)) {
+            std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+            failures++;
+        }
+    }
+    return failures;
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: datagen <run folder>\n");
+    std::string folder, preview;
+    if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) {
+        preview = argv[2];
+    } else if (argc == 2 || argc == 3) {
+        folder = argv[1];
+        if (argc == 3) preview = argv[2];
+    } else {
+        std::fprintf(stderr,
+                     "usage: datagen <run folder> [contact-sheet.png]\n"
+                     "       datagen --preview <contact-sheet.png>\n");
         return 2;
     }
-    std::string folder = argv[1];
-    std::filesystem::create_directories(folder + "/data");
-    int failures = 0;
-    failures += write_archive(folder, "sound", make_sound_entries());
-    failures += write_archive(folder, "music0", make_song_entries(0));
-    failures += write_archive(folder, "music1", make_song_entries(1));
-    failures += write_archive(folder, "music2", make_song_entries(2));
-    for (int world = 1; world <= 7; world++) {
-        std::string name = "w" + std::to_string(world);
-        failures += write_archive(folder, name.c_str(), make_world_level_entries(world));
+    std::vector<Archive> set = make_data_set();
+    int failures = folder.empty() ? 0 : write_data_set(folder, set);
+    if (!preview.empty() && !write_bytes(preview, encode_png(make_contact_sheet(set)))) {
+        std::fprintf(stderr, "datagen: cannot write %s\n", preview.c_str());
+        failures++;
     }
-    failures += write_archive(folder, "bonus", make_bonus_level_entries());
     return failures == 0 ? 0 : 1;
 }

@@ -1,4 +1,8 @@
 #include "dataset.h"
 
-std::vector<ZdaEntry> make_sound_entries() { return {}; }
-std::vector<ZdaEntry> make_song_entries(int) { return {}; }
+std::vector<ZdaEntry> make_sound_entries() {
+    return {};
+}
+std::vector<ZdaEntry> make_song_entries(int) {
+    return {};
+}
