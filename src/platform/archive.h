@@ -54,6 +54,18 @@ int find_entry_offset(const uint8_t* directory, const char* entry_name);
 int find_entry_size(const uint8_t* directory, const char* entry_name);
 int find_entry_packed_size(const uint8_t* directory, const char* entry_name);
 
+// zlib's uncompress: dest_len holds the room in dest on entry and the inflated length on exit.
+int uncompress_entry(uint8_t* dest, unsigned long* dest_len, const uint8_t* src,
+                     unsigned long src_len);
+
+// The reader's steps on any open archive file (the slots use them; so do the archive tools).
+// A directory image holds the file's first directory_size bytes, header included.
+uint8_t* read_archive_directory(FILE* file);    // malloc'd image, or nullptr for a bad header
+int get_entry_count(const uint8_t* directory);  // entries to walk, or -1 for a damaged directory
+const char* get_entry_name(const uint8_t* directory, int index);         // nullptr if unterminated
+int find_entry_index(const uint8_t* directory, const char* entry_name);  // first match, or -1
+uint8_t* extract_entry_at(FILE* file, const uint8_t* directory, int index, int* size_out);
+
 void scramble_bytes(uint8_t* bytes, int n, uint8_t seed);
 void unscramble_bytes(uint8_t* bytes, int n, uint8_t seed);
 
