@@ -530,3 +530,25 @@ int draw_tiny_text(Canvas& c, int x, int y, const std::string& text, Rgb colour)
     }
     return x;
 }
+
+int isin(int angle) {
+    int a = angle & 511;
+    int sign = a >= 256 ? -1 : 1;
+    a &= 255;
+    int64_t p = int64_t(a) * (256 - a);
+    return sign * int(1024 * 16 * p / (327680 - 4 * p));
+}
+
+int icos(int angle) {
+    return isin(angle + 128);
+}
+
+std::vector<Point> star_points(int cx, int cy, int outer, int inner, int points, int turn) {
+    std::vector<Point> pts;
+    for (int i = 0; i < 2 * points; i++) {
+        int a = turn + i * 256 / points - 128;
+        int r = (i & 1) ? inner : outer;
+        pts.push_back({cx + icos(a) * r / 1024, cy + isin(a) * r / 1024});
+    }
+    return pts;
+}

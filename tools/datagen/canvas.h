@@ -97,6 +97,13 @@ int value_noise(uint32_t seed, int x, int y, int cell, int period);
 // Sum of octaves of value noise (cell halves each octave), 0..255, same repeat.
 int noise_fbm(uint32_t seed, int x, int y, int cell, int octaves, int period);
 
+// ---- integer trigonometry: 512 steps per turn, 0 pointing right, 128 down, scaled by 1024
+int isin(int angle);
+int icos(int angle);
+// The corners of a star polygon (points tips, alternating outer and inner radius), the first
+// tip pointing up and the whole turned clockwise by `turn` steps.
+std::vector<Point> star_points(int cx, int cy, int outer, int inner, int points, int turn);
+
 // ---- palette-letter grids
 struct PaletteEntry {
     char letter;

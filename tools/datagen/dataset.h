@@ -16,8 +16,9 @@ struct Archive {
 // Pictures (made with the toolkit of canvas.h).
 std::vector<ZdaEntry> make_title_entries();   // "title": big font, banners, title, logos, flags
 std::vector<ZdaEntry> make_sprite_entries();  // "sprites": sprite sheet, small font, star, liquids
-// Every picture of the archives on one sheet, for looking at the art.
-Canvas make_contact_sheet(const std::vector<Archive>& archives);
+// Every picture of the archives on one sheet, for looking at the art; a non-empty filter
+// keeps only one archive (by name) or the entries whose names contain it.
+Canvas make_contact_sheet(const std::vector<Archive>& archives, const std::string& filter);
 
 // Sound effects for the "sound" archive: the 13 "<name>.wav" entries.
 std::vector<ZdaEntry> make_sound_entries();

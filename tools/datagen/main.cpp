@@ -1,7 +1,7 @@
 // Writes the whole data set into <folder>/data (archives) and <folder> (test files);
 // with a PNG path also writes a contact sheet of every picture.
 //   datagen <run folder> [contact-sheet.png]
-//   datagen --preview contact-sheet.png        (the sheet only)
+//   datagen --preview contact-sheet.png [name] (the sheet only; name: one archive or picture)
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,21 +65,22 @@ static int write_data_set(const std::string& folder, const std::vector<Archive>&
 }
 
 int main(int argc, char** argv) {
-    std::string folder, preview;
-    if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) {
+    std::string folder, preview, filter;
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--preview") == 0) {
         preview = argv[2];
+        if (argc == 4) filter = argv[3];
     } else if (argc == 2 || argc == 3) {
         folder = argv[1];
         if (argc == 3) preview = argv[2];
     } else {
         std::fprintf(stderr,
                      "usage: datagen <run folder> [contact-sheet.png]\n"
-                     "       datagen --preview <contact-sheet.png>\n");
+                     "       datagen --preview <contact-sheet.png> [archive or picture name]\n");
         return 2;
     }
     std::vector<Archive> set = make_data_set();
     int failures = folder.empty() ? 0 : write_data_set(folder, set);
-    if (!preview.empty() && !write_bytes(preview, encode_png(make_contact_sheet(set)))) {
+    if (!preview.empty() && !write_bytes(preview, encode_png(make_contact_sheet(set, filter)))) {
         std::fprintf(stderr, "datagen: cannot write %s\n", preview.c_str());
         failures++;
     }

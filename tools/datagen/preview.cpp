@@ -24,7 +24,7 @@ static void paste_picture(Canvas& sheet, const Canvas& pic, int x0, int y0) {
         }
 }
 
-Canvas make_contact_sheet(const std::vector<Archive>& archives) {
+Canvas make_contact_sheet(const std::vector<Archive>& archives, const std::string& filter) {
     std::vector<Placed> placed;
     std::vector<std::pair<std::string, int>> headings;
     int y = GAP;
@@ -41,7 +41,16 @@ Canvas make_contact_sheet(const std::vector<Archive>& archives) {
                 y += CAPTION + 4;
                 any = true;
             }
-            if (pic.w <= 140 && pic.h <= 140) pic = scale_up(pic, 2);
+            if (!filter.empty() && entry.name.find(filter) == std::string::npos &&
+                archive.name != filter)
+                continue;
+            if (!filter.empty())
+                pic = scale_up(pic,
+                               std::clamp(1400 / pic.w, 1, 6));  // a close look at a few pictures
+            else if (pic.w <= 140 && pic.h <= 140)
+                pic = scale_up(pic, 3);
+            else if (pic.w <= 360 && pic.h <= 480)
+                pic = scale_up(pic, 2);
             std::string caption = entry.name.substr(0, entry.name.size() - 4);
             int need = std::max(pic.w, int(caption.size()) * 4);
             if (x + need > SHEET_WIDTH - GAP && x > GAP) {
