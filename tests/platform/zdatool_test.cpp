@@ -93,16 +93,22 @@ TEST_F(ZdaToolTest, PackedFileListNamesEntriesAfterTheirFiles) {
     const std::string longest(35, 'n');  // 39 characters with ".lev"
     write_bytes("a/world1_level1.lev", noise(3000, 5));
     write_bytes("b/" + longest + ".lev", noise(10, 6));
-    ASSERT_EQ(run_tool("pack data/w1.zda a/world1_level1.lev b/" + longest + ".lev").status, 0);
+    write_bytes("b/empty.lev", {});
+    ASSERT_EQ(
+        run_tool("pack data/w1.zda a/world1_level1.lev b/" + longest + ".lev b/empty.lev").status,
+        0);
     ASSERT_EQ(open_archive("w1", SLOT_WORLD), 0);
     EXPECT_EQ(load(SLOT_WORLD, "world1_level1", "lev"), noise(3000, 5));
     EXPECT_EQ(load(SLOT_WORLD, longest.c_str(), "lev"), noise(10, 6));
+    EXPECT_FALSE(load(SLOT_WORLD, "empty", "lev")) << "an empty entry is absent to the game";
 
     // Extracting into the working folder by default.
     fs::create_directories("here");
     fs::current_path("here");
     EXPECT_EQ(run_tool("extract ../data/w1.zda").status, 0);
     EXPECT_EQ(read_bytes("world1_level1.lev"), noise(3000, 5));
+    EXPECT_TRUE(fs::exists("empty.lev"));
+    EXPECT_EQ(fs::file_size("empty.lev"), 0u);
 }
 
 TEST_F(ZdaToolTest, RefusesBadNamesBadArchivesAndBadUsage) {
