@@ -1,0 +1,216 @@
+#include "platform/input.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+int joy_jump = PAD_JUMP;
+int joy_fire = PAD_FIRE;
+int joy_start = PAD_START;
+int joy_up = PAD_UP;
+int joy_down = PAD_DOWN;
+int joy_left = PAD_LEFT;
+int joy_right = PAD_RIGHT;
+int joy_up_left = PAD_UP_LEFT;
+int joy_down_left = PAD_DOWN_LEFT;
+int joy_down_right = PAD_DOWN_RIGHT;
+int joy_up_right = PAD_UP_RIGHT;
+int joy_volume_up = PAD_VOLUME_UP;
+int joy_volume_down = PAD_VOLUME_DOWN;
+
+int input_held = 0;
+int input_event = 0;
+int last_button = -1;
+int quit_requested = 0;
+int abort_screen = 0;
+int binding_active = 0;
+int binding_step = 0;
+
+static VirtualPad virtual_pad = {};
+VirtualPad* joystick = nullptr;
+PadStateSource pad_state_source = read_keyboard_pad;
+
+struct KeyButton {
+    SDLKey key;
+    int button;
+};
+
+// Keys of the virtual pad besides the arrows.
+constexpr KeyButton key_buttons[] = {
+    {SDLK_RETURN, PAD_START},         {SDLK_RSHIFT, PAD_SELECT},
+    {SDLK_SPACE, PAD_JUMP},           {SDLK_z, PAD_JUMP},
+    {SDLK_LCTRL, PAD_FIRE},           {SDLK_x, PAD_FIRE},
+    {SDLK_PLUS, PAD_VOLUME_UP},       {SDLK_EQUALS, PAD_VOLUME_UP},
+    {SDLK_KP_PLUS, PAD_VOLUME_UP},    {SDLK_PAGEUP, PAD_VOLUME_UP},
+    {SDLK_MINUS, PAD_VOLUME_DOWN},    {SDLK_KP_MINUS, PAD_VOLUME_DOWN},
+    {SDLK_PAGEDOWN, PAD_VOLUME_DOWN},
+};
+
+void read_keyboard_pad(PadButtons& buttons) {
+    int key_count = 0;
+    const Uint8* keys = SDL_GetKeyState(&key_count);
+    buttons.fill(0);
+    if (keys == nullptr) return;
+    for (const KeyButton& kb : key_buttons) {
+        if (kb.key < key_count && keys[kb.key]) buttons[kb.button] = 1;
+    }
+    const int up = keys[SDLK_UP] != 0, down = keys[SDLK_DOWN] != 0;
+    const int left = keys[SDLK_LEFT] != 0, right = keys[SDLK_RIGHT] != 0;
+    if (up + down == 1 && left + right == 1) {
+        // Two arrows of a diagonal: the stick reports the diagonal alone.
+        buttons[up ? (left ? PAD_UP_LEFT : PAD_UP_RIGHT)
+                   : (left ? PAD_DOWN_LEFT : PAD_DOWN_RIGHT)] = 1;
+        return;
+    }
+    buttons[PAD_UP] = up;
+    buttons[PAD_DOWN] = down;
+    buttons[PAD_LEFT] = left;
+    buttons[PAD_RIGHT] = right;
+}
+
+void open_pad() {
+    virtual_pad.buttons.fill(0);
+    virtual_pad.button_count = PAD_BUTTON_COUNT;
+    joystick = &virtual_pad;
+}
+
+void close_pad() {
+    joystick = nullptr;
+}
+
+void refresh_pad() {
+    if (joystick != nullptr) pad_state_source(joystick->buttons);
+}
+
+int pad_button(int b) {
+    if (joystick == nullptr || b < 0 || b >= joystick->button_count) return 0;
+    return joystick->buttons[b] != 0;
+}
+
+static void drain_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            quit_requested = 1;
+            abort_screen = 1;
+        }
+    }
+}
+
+// One action from one or more buttons: held sets the bit; a release makes it this poll's event.
+static void update_action(int bit, int down) {
+    if (down) {
+        input_held |= bit;
+        return;
+    }
+    if (input_held & bit) input_event = bit;
+    input_held &= ~bit;
+}
+
+static int any_button(int a, int b, int c) {
+    return pad_button(a) | pad_button(b) | pad_button(c);
+}
+
+static void change_volumes(int step) {
+    const int music = music_volume + step, sound = sound_volume + step;
+    if (music >= 0 && music <= MIX_MAX_VOLUME) {
+        music_volume = music;
+        Mix_VolumeMusic(music_volume);
+        music_volume_pct = music_volume * 100 / 128;
+    }
+    if (sound >= 0 && sound <= MIX_MAX_VOLUME) {
+        sound_volume = sound;
+        Mix_Volume(-1, sound_volume);
+        sound_volume_pct = sound_volume * 100 / 128;
+    }
+}
+
+void poll_input() {
+    input_event = 0;
+    drain_events();
+    collect_finished_jingle();
+    refresh_pad();
+
+    if (joystick != nullptr) {
+        for (int b = 0; b < joystick->button_count; b++) {
+            if (pad_button(b)) {
+                last_button = b;
+                break;
+            }
+        }
+    }
+
+    update_action(INPUT_JUMP, pad_button(joy_jump));
+    update_action(INPUT_FIRE, pad_button(joy_fire));
+    update_action(INPUT_START, pad_button(joy_start));
+
+    // Up wins over down, right over left; the losing bit keeps its state.
+    if (any_button(joy_up, joy_up_left, joy_up_right)) {
+        input_held |= INPUT_UP;
+    } else {
+        update_action(INPUT_UP, 0);
+        update_action(INPUT_DOWN, any_button(joy_down, joy_down_left, joy_down_right));
+    }
+    if (any_button(joy_right, joy_up_right, joy_down_right)) {
+        input_held |= INPUT_RIGHT;
+    } else {
+        update_action(INPUT_RIGHT, 0);
+        update_action(INPUT_LEFT, any_button(joy_left, joy_up_left, joy_down_left));
+    }
+
+    if (pad_button(joy_volume_up)) {
+        change_volumes(1);
+    } else if (pad_button(joy_volume_down)) {
+        change_volumes(-1);
+    }
+}
+
+static int quit_event_pending() {
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+}
+
+static int held_key_count() {
+    int key_count = 0;
+    const Uint8* keys = SDL_GetKeyState(&key_count);
+    if (keys == nullptr) return 0;
+    int sum = 0;
+    for (int k = 0; k < key_count; k++) {
+        // The lock keys stay "down" while their light is on.
+        if (k == SDLK_NUMLOCK || k == SDLK_CAPSLOCK || k == SDLK_SCROLLOCK) continue;
+        sum += keys[k];
+    }
+    return sum;
+}
+
+static int held_button_count(int button_count) {
+    int sum = 0;
+    for (int b = 0; b < button_count; b++) sum += pad_button(b);
+    return sum;
+}
+
+void wait_input_released() {
+    const int button_count = joystick != nullptr ? joystick->button_count : 0;
+    for (;;) {
+        delay_ms(10);
+        SDL_PumpEvents();
+        refresh_pad();
+        if (held_key_count() == 0 && held_button_count(button_count) == 0) break;
+        // A closed window must not leave the game waiting; the next poll sees the quit event.
+        if (quit_event_pending()) break;
+    }
+    last_button = -1;
+    input_event = 0;
+}
+
+void capture_button_binding(int* target) {
+    if (target != nullptr && last_button != -1 && last_button != joy_start &&
+        last_button != joy_jump && last_button != joy_fire) {
+        *target = last_button;
+        binding_step++;
+        if (binding_step >= 3) binding_active = 0;
+    }
+    wait_input_released();
+}

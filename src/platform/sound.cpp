@@ -1,0 +1,184 @@
+#include "platform/sound.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+
+#include "platform/archive.h"
+
+const std::array<const char*, SOUND_COUNT> sound_names = {
+    "jump",       "star",    "shbounce", "tick",     "pop",   "smash",          "screamshort",
+    "menusound3", "upgrade", "deepbell", "thunder6", "shoot", "menuitemchange",
+};
+
+const std::array<const char*, SONG_COUNT> song_names = {
+    "title",   "highscore", "getready",  "leveldone", "death",     "jingle",    "boss",
+    "desert2", "swamp2",    "mountain1", "mountain2", "snow1",     "snow2",     "cave1",
+    "cave2",   "lava1",     "lava2",     "desert1",   "savannah1", "savannah2", "swamp1",
+};
+
+std::array<Mix_Chunk*, SOUND_COUNT> sound_chunks = {};
+
+uint8_t* jingle_getready = nullptr;
+uint8_t* jingle_leveldone = nullptr;
+uint8_t* jingle_death = nullptr;
+int jingle_getready_size = 0;
+int jingle_leveldone_size = 0;
+int jingle_death_size = 0;
+
+Mix_Music* volatile current_jingle = nullptr;
+Mix_Music* volatile finished_jingle = nullptr;
+int jingles_freed = 0;
+
+int music_volume = 128;
+int sound_volume = 21;
+int music_volume_pct = 100;
+int sound_volume_pct = 15;
+
+int song_slot(int song) {
+    if (song <= 8) return SLOT_MUSIC0;
+    if (song <= 14) return SLOT_MUSIC1;
+    return SLOT_MUSIC2;
+}
+
+static const char* sdl_error_text() {
+    const char* text = SDL_GetError();
+    return text != nullptr && text[0] != '\0' ? text : "unknown";
+}
+
+void load_sounds() {
+    for (int i = 0; i < SOUND_COUNT; i++) {
+        int size = 0;
+        uint8_t* bytes = load_resource(SLOT_SOUND, sound_names[i], "wav", &size);
+        Mix_Chunk* chunk = nullptr;
+        if (bytes != nullptr && size > 0) {
+            SDL_RWops* stream = SDL_RWFromMem(bytes, size);
+            chunk = Mix_LoadWAV_RW(stream, 0);
+            SDL_FreeRW(stream);
+        }
+        sound_chunks[i] = chunk;
+        free(bytes);
+        if (chunk == nullptr) exit_with_error("Unable to load sound", sdl_error_text());
+    }
+}
+
+void free_sound(int i) {
+    if (i < 0 || i >= SOUND_COUNT || sound_chunks[i] == nullptr) return;
+    Mix_FreeChunk(sound_chunks[i]);
+    sound_chunks[i] = nullptr;
+}
+
+void play_sound(int i) {
+    if (i < 0 || i >= SOUND_COUNT) return;
+    // Channel -1: the first free one of the sixteen; when all are busy the effect is dropped.
+    Mix_PlayChannelTimed(-1, sound_chunks[i], 0, -1);
+}
+
+uint8_t* load_song_data(int song, int* size_out) {
+    *size_out = 0;
+    if (song < 0 || song >= SONG_COUNT) return nullptr;
+    return load_resource(song_slot(song), song_names[song], "xm", size_out);
+}
+
+static Mix_Music* decode_music(const uint8_t* bytes, int size) {
+    if (bytes == nullptr || size <= 0) return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes, size);
+    if (stream == nullptr) return nullptr;
+    // The module is read whole while loading, so the stream and the bytes may go right after.
+    Mix_Music* music = Mix_LoadMUS_RW(stream);
+    SDL_FreeRW(stream);
+    return music;
+}
+
+Mix_Music* load_song(int song) {
+    int size = 0;
+    uint8_t* bytes = load_song_data(song, &size);
+    Mix_Music* music = decode_music(bytes, size);
+    free(bytes);
+    return music;
+}
+
+void stop_song(Mix_Music* music) {
+    if (music == nullptr) return;
+    Mix_HookMusicFinished(nullptr);
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+}
+
+static void free_jingle_music(Mix_Music* music) {
+    Mix_FreeMusic(music);
+    jingles_freed++;
+}
+
+// The music-finished hook. SDL_mixer calls it with the audio lock held, on its audio thread
+// when a jingle ends by itself, or on the main thread from inside Mix_HaltMusic. It only moves
+// the jingle aside: freeing happens on the main thread. A jingle becomes current only after the
+// main thread has collected the one set aside, so the slot is always empty here.
+static void set_aside_finished_jingle() {
+    Mix_Music* music = current_jingle;
+    current_jingle = nullptr;
+    if (music == nullptr) return;
+    Mix_HookMusicFinished(nullptr);
+    finished_jingle = music;
+}
+
+// Takes the current jingle and the one set aside as one step under the audio lock.
+static void take_jingles(Mix_Music** current, Mix_Music** finished) {
+    SDL_LockAudio();
+    *current = current_jingle;
+    current_jingle = nullptr;
+    *finished = finished_jingle;
+    finished_jingle = nullptr;
+    SDL_UnlockAudio();
+}
+
+void collect_finished_jingle() {
+    SDL_LockAudio();
+    Mix_Music* finished = finished_jingle;
+    finished_jingle = nullptr;
+    SDL_UnlockAudio();
+    if (finished != nullptr) free_jingle_music(finished);
+}
+
+static void release_taken_jingles(Mix_Music* current, Mix_Music* finished, bool halt_always) {
+    if (current != nullptr) {
+        Mix_HookMusicFinished(nullptr);
+        Mix_HaltMusic();
+        free_jingle_music(current);
+    } else if (halt_always) {
+        Mix_HaltMusic();
+    }
+    if (finished != nullptr) free_jingle_music(finished);
+}
+
+void play_jingle(const uint8_t* bytes, int size, int volume) {
+    Mix_Music* current = nullptr;
+    Mix_Music* finished = nullptr;
+    take_jingles(&current, &finished);
+    // With no jingle playing, whatever song plays stops; its object stays with its owner.
+    release_taken_jingles(current, finished, true);
+
+    Mix_Music* music = decode_music(bytes, size);
+    SDL_LockAudio();
+    current_jingle = music;
+    SDL_UnlockAudio();
+    Mix_VolumeMusic(volume);
+    Mix_HookMusicFinished(set_aside_finished_jingle);
+    Mix_PlayMusic(music, 1);
+}
+
+void release_jingle() {
+    Mix_Music* current = nullptr;
+    Mix_Music* finished = nullptr;
+    take_jingles(&current, &finished);
+    release_taken_jingles(current, finished, false);
+}
+
+void free_jingles() {
+    collect_finished_jingle();
+    free(jingle_getready);
+    free(jingle_leveldone);
+    free(jingle_death);
+    jingle_getready = jingle_leveldone = jingle_death = nullptr;
+    jingle_getready_size = jingle_leveldone_size = jingle_death_size = 0;
+}
