@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,23 +13,14 @@
 
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "scratch_folder.h"
 
 namespace {
 
-// Each test works in a fresh directory of its own, where the game keeps "vessa.cfg".
+// Each test works in a scratch folder of its own, where the game keeps "vessa.cfg".
 class SettingsTest : public ::testing::Test {
    protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kestrune-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        old_dir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
-    }
+    ScratchFolder folder;
     static void write_file(const std::string& text) {
         std::ofstream out("vessa.cfg", std::ios::binary);
         out << text;
@@ -41,7 +31,6 @@ class SettingsTest : public ::testing::Test {
         text << in.rdbuf();
         return text.str();
     }
-    std::filesystem::path dir, old_dir;
 };
 
 struct Settings {

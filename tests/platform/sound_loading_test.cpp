@@ -1,0 +1,158 @@
+// Loading the effects and songs from real archives written by our own archive writer.
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/archive.h"
+#include "platform/audio_fixtures.h"
+#include "platform/sound.h"
+#include "scratch_folder.h"
+#include "zda_writer.h"
+
+namespace {
+
+using audio_fixture::make_wav;
+using audio_fixture::make_xm;
+
+// Effect i lasts 10 * (i + 1) samples, so each chunk tells which entry it came from.
+std::vector<ZdaEntry> sound_entries() {
+    std::vector<ZdaEntry> entries;
+    for (int i = 0; i < SOUND_COUNT; i++) {
+        entries.push_back({std::string(sound_names[i]) + ".wav", make_wav(10 * (i + 1))});
+    }
+    return entries;
+}
+
+void write_archive(const char* name, const std::vector<ZdaEntry>& entries) {
+    std::string error;
+    ASSERT_EQ(write_zda(std::string("data/") + name + ".zda", entries, &error), 0) << error;
+}
+
+void open_mixer() {
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256), 0) << Mix_GetError();
+}
+
+class SoundLoadingTest : public ::testing::Test {
+   protected:
+    ScratchFolder folder;
+    void TearDown() override {
+        for (int i = 0; i < SOUND_COUNT; i++) free_sound(i);
+        for (int slot = 0; slot < ARCHIVE_SLOT_COUNT; slot++) close_archive(slot);
+        Mix_CloseAudio();
+        SDL_Quit();
+    }
+};
+
+TEST_F(SoundLoadingTest, LoadsEveryEffectByItsName) {
+    write_archive("sound", sound_entries());
+    open_mixer();
+    ASSERT_EQ(open_archive(nullptr, SLOT_SOUND), 0);
+    load_sounds();
+    for (int i = 0; i < SOUND_COUNT; i++) {
+        ASSERT_NE(sound_chunks[i], nullptr) << sound_names[i];
+        // 8-bit mono samples become 16-bit stereo at the same rate: four bytes each.
+        EXPECT_EQ(sound_chunks[i]->alen, 4u * 10 * (i + 1)) << sound_names[i];
+    }
+    for (int i = 0; i < SOUND_COUNT; i++) free_sound(i);
+    for (int i = 0; i < SOUND_COUNT; i++) EXPECT_EQ(sound_chunks[i], nullptr);
+}
+
+// Runs load_sounds in a child process; returns what it printed and its exit status.
+std::pair<std::string, int> run_load_sounds() {
+    fflush(stdout);
+    int fds[2];
+    if (pipe(fds) != 0) return {"", -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
+            _exit(3);
+        }
+        open_archive(nullptr, SLOT_SOUND);
+        load_sounds();
+        fflush(stdout);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(SoundLoadingTest, AnEffectThatCannotBeDecodedIsFatal) {
+    const struct {
+        const char* name;
+        int broken;   // effect to break
+        bool remove;  // leave it out of the archive instead of spoiling its bytes
+    } cases[] = {
+        {"undecodable first effect", 0, false},
+        {"undecodable middle effect", 6, false},
+        {"missing last effect", 12, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<ZdaEntry> entries = sound_entries();
+        if (c.remove) {
+            entries.erase(entries.begin() + c.broken);
+        } else {
+            entries[c.broken].bytes.assign(64, 0x42);
+        }
+        write_archive("sound", entries);
+        auto [out, status] = run_load_sounds();
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(out.rfind("Unable to load sound: ", 0), 0u) << c.name << ": " << out;
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << c.name << ": " << out;
+    }
+    // The intact archive loads without a word.
+    write_archive("sound", sound_entries());
+    EXPECT_EQ(run_load_sounds(), std::make_pair(std::string(), 0));
+}
+
+TEST_F(SoundLoadingTest, SongsComeFromTheirMusicArchive) {
+    const std::vector<uint8_t> getready = make_xm(4, 6, 125);
+    const std::vector<uint8_t> cave2 = make_xm(8, 6, 125);
+    const std::vector<uint8_t> lava1 = make_xm(16, 6, 125);
+    write_archive("music0", {{"getready.xm", getready}, {"title.xm", std::vector<uint8_t>(90, 7)}});
+    write_archive("music1", {{"cave2.xm", cave2}});
+    write_archive("music2", {{"lava1.xm", lava1}});
+    open_mixer();
+    open_all_archives();
+
+    const struct {
+        int song;
+        const std::vector<uint8_t>* bytes;  // nullptr: not in its archive
+    } cases[] = {
+        {MUS_GETREADY, &getready}, {14, &cave2}, {15, &lava1}, {MUS_DEATH, nullptr}, {9, nullptr},
+    };
+    for (const auto& c : cases) {
+        int size = -1;
+        uint8_t* bytes = load_song_data(c.song, &size);
+        if (c.bytes == nullptr) {
+            EXPECT_EQ(bytes, nullptr) << c.song;
+            EXPECT_EQ(load_song(c.song), nullptr) << c.song;
+            continue;
+        }
+        ASSERT_NE(bytes, nullptr) << c.song;
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), *c.bytes) << c.song;
+        free(bytes);
+        Mix_Music* music = load_song(c.song);
+        EXPECT_NE(music, nullptr) << c.song;
+        stop_song(music);
+    }
+    // A song whose bytes are no module loads as none.
+    EXPECT_EQ(load_song(MUS_TITLE), nullptr);
+}
+
+}  // namespace
