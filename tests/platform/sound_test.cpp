@@ -119,11 +119,10 @@ TEST_F(SoundTest, JingleReplacingJingleFreesTheOldOneAndStartsTheNew) {
 
 TEST_F(SoundTest, JingleEndingByItselfIsSetAsideThenFreedOnceByThePoll) {
     play_jingle(short_jingle.data(), static_cast<int>(short_jingle.size()), 128);
-    ASSERT_NE(current_jingle, nullptr);
-    ASSERT_TRUE(wait_for([] { return current_jingle == nullptr; }));
+    // The audio thread only moves it aside (it may already have, the jingle is that short).
+    ASSERT_TRUE(wait_for([] { return finished_jingle != nullptr; }));
+    EXPECT_EQ(current_jingle, nullptr);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    // The audio thread only moved it aside.
-    EXPECT_NE(finished_jingle, nullptr);
     EXPECT_EQ(jingles_freed, 0);
 
     poll_input();
