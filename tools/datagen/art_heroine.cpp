@@ -39,11 +39,11 @@ const char* const head_hurt = R"(
 ..bwwbkhhhhhhhhhhhhhk...
 ...bbkhhhhhhhhhhhhhhhk..
 ...khhhhhhhhhhshhhshhk..
-..khhhhhhhhhhskskskskk..
-..khhhhhhhhhssskssskssk.
-..khhhhkhhhhsskskskskk..
-..khhhk.khhhcsssmmmsck..
-..khhk...kkhscssmmsk....
+..khhhhhhhhhhsssssssssk.
+..khhhhhhhhhskssssksssk.
+..khhhhkhhhhsskksskksk..
+..khhhk.khhhcssssmmsck..
+..khhk...kkhscsssmmk....
 )";
 
 // Torsos, rows 13-20 (the skirt's hem is row 20).

@@ -56,11 +56,11 @@ const char* const heart_item = R"(
 ..kRRrrk..krrrrk..
 .kRwRrrrkkrrrrrrk.
 .kRRrrrrrrrrrrrrk.
-.krrwrkwkwkwwkrrk.
-.krrwrkwkwkwkwrrk.
-.krrwrkwkwkwwkrrk.
-..krwrkwkwkwkrrk..
-...krwrkwwkwkrk...
+.krrrrrrrrrrrrrrk.
+.krrrrrrrrrrrrrrk.
+.krrrrrrrrrrrrrrk.
+..krrrrrrrrrrrrk..
+...krrrrrrrrrrk...
 ....krrrrrrrrk....
 .....krrrrrrk.....
 ......krrrrk......
@@ -102,8 +102,14 @@ Canvas item_base(int kind) {
             return parse_grid(star_item, item_palette);
         case 4:
             return parse_grid(clock_item, item_palette);
-        case 5:
-            return parse_grid(heart_item, item_palette);
+        case 5: {
+            Canvas heart = parse_grid(heart_item, item_palette);
+            Canvas text = make_canvas(18, 16, MAGENTA);
+            draw_tiny_text(text, 3, 5, "1UP", WHITE);
+            add_outline(text, rgb(140, 10, 40));
+            blit(heart, text, 0, 0);
+            return heart;
+        }
         default:
             return draw_orb(kind);
     }
