@@ -46,6 +46,16 @@ static const char* sdl_error_text() {
     return text != nullptr && text[0] != '\0' ? text : "unknown";
 }
 
+void open_audio(int rate) {
+    if (SDL_Init(SDL_INIT_AUDIO) == -1) exit_with_error("SDL_Init", sdl_error_text());
+    if (Mix_OpenAudio(rate, AUDIO_S16LSB, 2, 256) == -1) {
+        exit_with_error("Mix_OpenAudio", sdl_error_text());
+    }
+    Mix_AllocateChannels(MIXER_CHANNELS);
+    Mix_Volume(-1, sound_volume);
+    Mix_VolumeMusic(music_volume);
+}
+
 void load_sounds() {
     for (int i = 0; i < SOUND_COUNT; i++) {
         int size = 0;
@@ -75,7 +85,7 @@ void play_sound(int i) {
 }
 
 uint8_t* load_song_data(int song, int* size_out) {
-    *size_out = 0;
+    if (size_out != nullptr) *size_out = 0;
     if (song < 0 || song >= SONG_COUNT) return nullptr;
     return load_resource(song_slot(song), song_names[song], "xm", size_out);
 }
@@ -96,6 +106,27 @@ Mix_Music* load_song(int song) {
     Mix_Music* music = decode_music(bytes, size);
     free(bytes);
     return music;
+}
+
+void load_jingles() {
+    struct Jingle {
+        int song;
+        uint8_t** bytes;
+        int* size;
+        const char* message;
+        const char* detail;
+    };
+    const Jingle jingles[] = {
+        {MUS_GETREADY, &jingle_getready, &jingle_getready_size, "Unable to load music3",
+         "MUS_GETREADY"},
+        {MUS_LEVELDONE, &jingle_leveldone, &jingle_leveldone_size, "Unable to load music4",
+         "MUS_LEVELDONE"},
+        {MUS_DEATH, &jingle_death, &jingle_death_size, "Unable to load music5", "MUS_DEATH"},
+    };
+    for (const Jingle& j : jingles) {
+        *j.bytes = load_song_data(j.song, j.size);
+        if (*j.bytes == nullptr) exit_with_error(j.message, j.detail);
+    }
 }
 
 void stop_song(Mix_Music* music) {
@@ -181,4 +212,9 @@ void free_jingles() {
     free(jingle_death);
     jingle_getready = jingle_leveldone = jingle_death = nullptr;
     jingle_getready_size = jingle_leveldone_size = jingle_death_size = 0;
+}
+
+void release_sounds() {
+    free_jingles();
+    for (int i = 0; i < SOUND_COUNT; i++) free_sound(i);
 }

@@ -69,6 +69,14 @@ extern int sound_volume_pct;
 // The archive slot that holds song i.
 int song_slot(int song);
 
+// Start-up: opens the mixer at the given rate (fatal on failure), allocates the channels and
+// sets the volumes.
+void open_audio(int rate);
+// Start-up: keeps the raw bytes of the three jingles; the first one missing is fatal.
+void load_jingles();
+// Shutdown: frees the jingles and the effects (the mixer itself is closed afterwards).
+void release_sounds();
+
 void load_sounds();
 void free_sound(int i);
 void play_sound(int i);

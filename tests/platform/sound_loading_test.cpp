@@ -64,8 +64,9 @@ TEST_F(SoundLoadingTest, LoadsEveryEffectByItsName) {
     for (int i = 0; i < SOUND_COUNT; i++) EXPECT_EQ(sound_chunks[i], nullptr);
 }
 
-// Runs load_sounds in a child process; returns what it printed and its exit status.
-std::pair<std::string, int> run_load_sounds() {
+// Runs body in a child process; returns what it printed and its exit status.
+template <typename Body>
+std::pair<std::string, int> run_in_child(Body body) {
     fflush(stdout);
     int fds[2];
     if (pipe(fds) != 0) return {"", -1};
@@ -73,11 +74,7 @@ std::pair<std::string, int> run_load_sounds() {
     if (child == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
-        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
-            _exit(3);
-        }
-        open_archive(nullptr, SLOT_SOUND);
-        load_sounds();
+        body();
         fflush(stdout);
         _exit(0);
     }
@@ -90,6 +87,16 @@ std::pair<std::string, int> run_load_sounds() {
     int status = 0;
     waitpid(child, &status, 0);
     return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::pair<std::string, int> run_load_sounds() {
+    return run_in_child([] {
+        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
+            _exit(3);
+        }
+        open_archive(nullptr, SLOT_SOUND);
+        load_sounds();
+    });
 }
 
 TEST_F(SoundLoadingTest, AnEffectThatCannotBeDecodedIsFatal) {
@@ -153,6 +160,76 @@ TEST_F(SoundLoadingTest, SongsComeFromTheirMusicArchive) {
     }
     // A song whose bytes are no module loads as none.
     EXPECT_EQ(load_song(MUS_TITLE), nullptr);
+}
+
+TEST_F(SoundLoadingTest, JinglesKeepTheirBytesAndTheFirstMissingOneIsFatal) {
+    const std::vector<uint8_t> getready = make_xm(4, 6, 125);
+    const std::vector<uint8_t> leveldone = make_xm(8, 6, 125);
+    const std::vector<uint8_t> death = make_xm(2, 6, 125);
+    const struct {
+        std::vector<ZdaEntry> songs;
+        const char* printed;
+    } cases[] = {
+        {{{"leveldone.xm", leveldone}, {"death.xm", death}},
+         "Unable to load music3: MUS_GETREADY\n"},
+        {{{"getready.xm", getready}}, "Unable to load music4: MUS_LEVELDONE\n"},
+        {{{"getready.xm", getready}, {"leveldone.xm", leveldone}},
+         "Unable to load music5: MUS_DEATH\n"},
+        {{{"death.xm", death}}, "Unable to load music3: MUS_GETREADY\n"},
+    };
+    for (const auto& c : cases) {
+        write_archive("music0", c.songs);
+        auto result = run_in_child([] {
+            open_archive(nullptr, SLOT_MUSIC0);
+            load_jingles();
+        });
+        EXPECT_EQ(result, std::make_pair(std::string(c.printed), 1));
+    }
+
+    write_archive("music0",
+                  {{"getready.xm", getready}, {"leveldone.xm", leveldone}, {"death.xm", death}});
+    ASSERT_EQ(open_archive(nullptr, SLOT_MUSIC0), 0);
+    load_jingles();
+    const struct {
+        uint8_t* bytes;
+        int size;
+        const std::vector<uint8_t>& want;
+    } kept[] = {
+        {jingle_getready, jingle_getready_size, getready},
+        {jingle_leveldone, jingle_leveldone_size, leveldone},
+        {jingle_death, jingle_death_size, death},
+    };
+    for (const auto& k : kept) {
+        ASSERT_NE(k.bytes, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(k.bytes, k.bytes + k.size), k.want);
+    }
+    release_sounds();
+    EXPECT_EQ(jingle_getready, nullptr);
+    EXPECT_EQ(jingle_death_size, 0);
+}
+
+TEST(OpenAudio, OpensTheMixerWithTheSavedVolumesOrEndsTheProgram) {
+    auto opened = run_in_child([] {
+        music_volume = 90;
+        sound_volume = 40;
+        open_audio(11025);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        printf("%d %x %d %d %d %d\n", rate, format, channels, Mix_AllocateChannels(-1),
+               Mix_VolumeMusic(-1), Mix_Volume(-1, -1));
+    });
+    EXPECT_EQ(opened, std::make_pair(std::string("11025 8010 2 16 90 40\n"), 0));
+
+    auto failed = run_in_child([] {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        open_audio(44100);
+    });
+    // SDL may accept the subsystem and fail only when the device is opened.
+    const std::string& out = failed.first;
+    EXPECT_TRUE(out.rfind("SDL_Init: ", 0) == 0 || out.rfind("Mix_OpenAudio: ", 0) == 0) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    EXPECT_EQ(failed.second, 1);
 }
 
 }  // namespace
