@@ -230,7 +230,7 @@ void dress_block_row(Level& lv, const StageRules& rules, int a, int b, int g) {
         else
             put_brick(lv, c, r);
         // Rubies on top of a brick row now and then, for the heroine who climbs up there.
-        if (rules.bonus || random_chance(lv.rng, 25)) put_ruby(lv, c, r - 2);
+        if (rules.bonus || random_chance(lv.rng, 40)) put_ruby(lv, c, r - 2);
     }
 }
 
@@ -307,17 +307,25 @@ void emit_flat(Level& lv, Cursor& at, int len) {
     for (int i = 0; i < len && at.c < lv.cols; i++) ground_column(lv, at.c++, at.g);
 }
 
+// Hidden things still to place, each once the stage has run past the column given.
+struct Secrets {
+    int entrances_left = 0;
+    int entrance_every = 0;  // columns between entrances
+    int next_entrance = 0;
+    int warp_at = -1;  // column after which the warp block goes in, -1 for none
+};
+
 // A flat run with one piece of dressing and maybe enemies.
-void emit_dressed_run(Level& lv, const StageRules& rules, Cursor& at, int len, int& entrances,
-                      bool& warp) {
+void emit_dressed_run(Level& lv, const StageRules& rules, Cursor& at, int len, Secrets& secrets) {
     int a = at.c;
     emit_flat(lv, at, len);
     int b = at.c - 1;
     int g = at.g;
-    if (entrances > 0 && random_chance(lv.rng, 20) && dress_entrance(lv, a, b, g)) {
-        entrances--;
-    } else if (warp && random_chance(lv.rng, 15) && dress_warp(lv, a, b, g)) {
-        warp = false;
+    if (secrets.entrances_left > 0 && a >= secrets.next_entrance && dress_entrance(lv, a, b, g)) {
+        secrets.entrances_left--;
+        secrets.next_entrance = a + secrets.entrance_every;
+    } else if (secrets.warp_at >= 0 && a >= secrets.warp_at && dress_warp(lv, a, b, g)) {
+        secrets.warp_at = -1;
     } else {
         int pick = random_between(lv.rng, 0, 9);
         if (lv.blocks < rules.min_blocks) pick = 0;
@@ -349,7 +357,7 @@ void emit_gap(Level& lv, const StageRules& rules, Cursor& at) {
     if (landing < at.g) width = std::max(2, width - 2);
     int start = at.c;
     for (int i = 0; i < width; i++) pit_column(lv, at.c++);
-    if (width >= 4 && random_chance(lv.rng, 50)) put_ruby(lv, start + width / 2 - 1, at.g - 6);
+    if (width >= 4 && random_chance(lv.rng, 70)) put_ruby(lv, start + width / 2 - 1, at.g - 6);
     at.g = landing;
     emit_flat(lv, at, 3);
 }
@@ -452,10 +460,15 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
     Cursor at{0, start_row};
     emit_flat(lv, at, rules.bonus ? 8 : 20);
     const int end_len = rules.bonus ? 14 : 24;
-    int entrances = rules.entrances;
-    bool warp = rules.warp;
+    Secrets secrets;
+    secrets.entrances_left = rules.entrances;
+    secrets.entrance_every = lv.cols / (rules.entrances + 1);
+    secrets.next_entrance = secrets.entrance_every / 2 + random_between(lv.rng, 0, 20);
+    secrets.warp_at = rules.warp ? lv.cols / 3 + random_between(lv.rng, 0, lv.cols / 4) : -1;
     bool checkpoint = rules.checkpoint;
-    while (at.c < lv.cols - end_len - 24) {
+    // Room for the longest segment (a crossing of three platforms) and a dressed run after it.
+    const int reserve = 4 * (rules.max_gap + 3) + 18;
+    while (at.c < lv.cols - end_len - reserve) {
         int weights[6] = {rules.gap_weight,  rules.step_weight,     rules.hazard_weight,
                           rules.pool_weight, rules.platform_weight, rules.stairs_weight};
         int total = 0;
@@ -490,13 +503,14 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
             checkpoint = false;
             continue;
         }
-        emit_dressed_run(lv, rules, at, random_between(lv.rng, 7, 15), entrances, warp);
+        emit_dressed_run(lv, rules, at, random_between(lv.rng, 7, 15), secrets);
     }
     // The way out: a last flat stretch (dressed while there is room) and the exit gate.
     while (at.c < lv.cols - end_len) {
         int len = std::min(lv.cols - end_len - at.c, random_between(lv.rng, 8, 12));
-        emit_dressed_run(lv, rules, at, len, entrances, warp);
+        emit_dressed_run(lv, rules, at, len, secrets);
     }
+    if (at.c != lv.cols - end_len) fail("stage overran its width");
     int a = at.c;
     emit_flat(lv, at, lv.cols - at.c);
     put_exit(lv, a + end_len / 2, at.g);
@@ -508,7 +522,7 @@ StageRules stage_rules(int world, int stage) {
     rules.cols = std::min(LEV_MAX_COLS, 150 + 4 * d);
     rules.max_gap = 3 + d / 9 + (stage - 1) / 4;  // 3..10
     rules.max_rise = 2 + d / 20;                  // 2..4
-    rules.enemy_percent = 40 + d;
+    rules.enemy_percent = 55 + d;
     rules.max_group = 1 + d / 20;
     rules.enemy_kinds = std::min(4, 2 + (stage - 1) / 3);
     rules.gap_weight = 3 + d / 10;
@@ -539,7 +553,7 @@ std::vector<uint8_t> build_stage_level(int world, int stage) {
 std::vector<uint8_t> build_bonus_level(int number) {
     if (number < 1 || number > 15) fail("bad bonus level");
     StageRules rules{};
-    rules.cols = 48 + 3 * number;  // 51..93
+    rules.cols = 60 + 2 * number;  // 62..90
     rules.max_gap = 4;
     rules.max_rise = 2;
     rules.max_group = 1;
@@ -558,11 +572,12 @@ std::vector<uint8_t> build_bonus_level(int number) {
         int g = lv.ground[c];
         bool flat = g != NO_GROUND;
         for (int k = 0; k < 6 && flat; k++) flat = lv.ground[c + k] == g;
-        if (flat && air_free(lv, c, c + 5, g - 3, g - 1)) {
-            put_ruby(lv, c, g - 2);
-            put_ruby(lv, c + 3, g - 2);
-            c += 8;
-        }
+        if (!flat) continue;
+        bool low = air_free(lv, c, c + 5, g - 3, g - 1);
+        bool high = air_free(lv, c, c + 5, g - 8, g - 4);
+        if (low) put_ruby(lv, c, g - 2), put_ruby(lv, c + 3, g - 2);
+        if (high) put_ruby(lv, c + 1, g - 6), put_ruby(lv, c + 4, g - 6);
+        if (low || high) c += 7;
     }
     return encode_level(lv);
 }
@@ -601,7 +616,7 @@ const ArenaPlan arena_plans[6] = {
     // Its staircase fills rows 14-16 from column 10 to 29.
     {24, {{2, 20, 3}, {35, 20, 3}, {0, 0, 0}, {0, 0, 0}}},
     // Cracks its floor in rows 21-22 and the middle platform at column 19, row 14.
-    {21, {{17, 14, 6}, {1, 17, 3}, {36, 17, 3}, {0, 0, 0}}},
+    {21, {{17, 14, 6}, {17, 15, 6}, {1, 17, 3}, {36, 17, 3}}},
     {24, {{1, 20, 3}, {36, 20, 3}, {0, 0, 0}, {0, 0, 0}}},
     {24, {{1, 20, 3}, {36, 20, 3}, {18, 19, 4}, {0, 0, 0}}},
 };
