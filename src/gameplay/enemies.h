@@ -1,0 +1,26 @@
+// The level's enemies.
+#pragma once
+#include <array>
+#include <cstdint>
+
+constexpr int MAX_ENEMIES = 32;
+constexpr int BOUNCE_ARC_LENGTH = 128;
+
+struct Enemy {
+    int32_t kind;  // 1..12; 0 empty slot; negative: knocked out
+    int32_t x;
+    int32_t y;
+    int32_t direction;   // pixels per enemy step
+    int32_t jump_phase;  // 0, a step of the hop or bob arc, or above 128 a countdown to a hop
+    int32_t anim_frame;
+    int32_t parked;  // 1: stays in place until it falls
+};
+
+extern std::array<Enemy, MAX_ENEMIES> enemies;
+// Heights of the enemies' hop and bob arc: 56 * sin(pi * i / 128), truncated.
+extern const int32_t bounce_arc[BOUNCE_ARC_LENGTH];
+
+// Height of the enemy's arc at its jump phase (0 while waiting to hop or out of range).
+int enemy_arc_height(const Enemy& enemy);
+// Frame height of an enemy kind (the kind's magnitude); 0 for kinds outside the table.
+int enemy_height(int kind);
