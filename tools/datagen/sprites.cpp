@@ -17,7 +17,8 @@ const Palette small_palette = {
     {'c', rgb(40, 150, 255)},  {'C', rgb(170, 230, 255)}, {'D', rgb(16, 70, 170)},
     {'e', rgb(20, 20, 40)},    {'n', rgb(150, 120, 80)},  {'N', rgb(100, 76, 50)},
     {'u', rgb(190, 160, 110)}, {'a', rgb(200, 220, 255)}, {'A', rgb(120, 150, 220)},
-    {'m', rgb(196, 54, 80)},   {'Y', rgb(255, 246, 170)},
+    {'m', rgb(196, 54, 80)},   {'Y', rgb(255, 246, 170)}, {'W', rgb(248, 244, 232)},
+    {'q', rgb(184, 174, 162)},
 };
 
 const char* const ruby_grid = R"(
@@ -236,19 +237,51 @@ Canvas draw_impact(int frame) {
     return c;
 }
 
-// Jump dust, shown from frame 3 down to 0: a small puff that spreads and thins out.
+// Jump dust, shown from frame 3 down to 0: a puff at the feet that splits, spreads and thins.
 Canvas draw_dust(int frame) {
-    Canvas c = make_canvas(8, 8, MAGENTA);
-    int age = 3 - frame;
-    Rgb grey = mix(rgb(250, 246, 236), rgb(170, 160, 150), age * 70);
-    if (age == 0) {
-        fill_circle(c, 4, 5, 2, grey);
-    } else {
-        fill_circle(c, 4 - age, 6 - age / 2, 2 - age / 2, grey);
-        fill_circle(c, 3 + age, 6 - age / 2, 2 - age / 2, grey);
-        if (age < 3) put_px(c, 4, 3 - age, grey);
-    }
-    return c;
+    const char* const puffs[4] = {
+        R"(
+........
+........
+........
+........
+........
+.q....q.
+........
+........
+)",
+        R"(
+........
+........
+........
+........
+.q....q.
+qWq..qWq
+.q....q.
+........
+)",
+        R"(
+........
+........
+........
+..qq.qq.
+.qWWqWWq
+.qWWWWWq
+..qqqqq.
+........
+)",
+        R"(
+........
+........
+........
+...qq...
+..qWWq..
+.qWWWWq.
+..qqqq..
+........
+)",
+    };
+    return parse_grid(puffs[frame], small_palette);
 }
 
 // The frame of a status-bar gauge: a dark rim round a sunken 40x6 well.

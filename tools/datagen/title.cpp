@@ -186,24 +186,24 @@ Canvas make_title_picture(const std::vector<Canvas>& glyphs) {
 
 // The publisher's logo: a teal badge with the monogram "ZT" and the name under it.
 Canvas make_publisher_logo(const std::vector<Canvas>& big, const std::vector<Canvas>& small) {
-    Canvas c = make_canvas(208, 64, MAGENTA);
-    fill_ellipse(c, 104, 32, 100, 30, rgb(10, 60, 70));
-    fill_ellipse(c, 104, 31, 97, 27, rgb(20, 130, 140));
-    fill_ellipse(c, 104, 28, 90, 20, rgb(40, 170, 170));
+    Canvas c = make_canvas(208, 52, MAGENTA);
+    fill_ellipse(c, 104, 26, 100, 25, rgb(10, 60, 70));
+    fill_ellipse(c, 104, 25, 97, 23, rgb(20, 130, 140));
+    fill_ellipse(c, 104, 22, 90, 17, rgb(40, 170, 170));
     Canvas mono = make_canvas(208, 40, MAGENTA);
-    draw_big_text(mono, big, "ZT", 104 - 30, 2, 2);
+    draw_big_text(mono, big, "ZT", 104 - 30, 0, 2);
     recolour_ink(mono, rgb(255, 255, 230), rgb(250, 200, 80));
     blit(c, mono, 0, 0);
     Canvas words = make_canvas(208, 10, MAGENTA);
     draw_small_text(words, small, "ZEPHYR TALES", 104 - 48, 1);
-    blit(c, words, 0, 40);
+    blit(c, words, 0, 35);
     add_outline(c, rgb(6, 30, 36));
     return c;
 }
 
 // The publisher's mascot: a cheerful kelp sprout with two fronds, waving.
 Canvas make_mascot() {
-    Canvas c = make_canvas(64, 80, MAGENTA);
+    Canvas c = make_canvas(64, 78, MAGENTA);
     const Rgb dark = rgb(20, 90, 40), mid = rgb(50, 160, 70), light = rgb(140, 220, 110);
     // fronds
     fill_polygon(c, {{30, 30}, {6, 10}, {2, 18}, {26, 40}}, dark);
@@ -225,7 +225,7 @@ Canvas make_mascot() {
     fill_ellipse(c, 22, 51, 2, 1, rgb(240, 140, 140));
     fill_ellipse(c, 42, 51, 2, 1, rgb(240, 140, 140));
     // holdfast roots
-    for (int i = 0; i < 5; i++) draw_line(c, 32, 70, 20 + i * 6, 78, dark);
+    for (int i = 0; i < 5; i++) draw_line(c, 32, 70, 20 + i * 6, 76, dark);
     add_outline(c, rgb(10, 40, 20));
     return c;
 }
