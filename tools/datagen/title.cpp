@@ -167,6 +167,14 @@ Canvas make_title_picture(const std::vector<Canvas>& glyphs) {
             int n = noise_fbm(21, x, y, 32, 2, 0);
             if (n > 150) put_px(c, x, y, mix(get_px(c, x, y), rgb(50, 40, 90), (n - 150) * 2));
         }
+    // Vessa on a ledge at the left, looking across to a beetle on the right, clear of the
+    // centred menu lines
+    fill_polygon(c, {{0, 186}, {52, 186}, {62, 194}, {58, 240}, {0, 240}}, rgb(40, 30, 60));
+    fill_polygon(c, {{0, 186}, {52, 186}, {56, 189}, {0, 189}}, rgb(70, 56, 96));
+    blit(c, scale_up(draw_heroine(0, 0), 2), 6, 140);
+    fill_polygon(c, {{262, 190}, {320, 184}, {320, 240}, {266, 240}}, rgb(40, 30, 60));
+    fill_polygon(c, {{262, 190}, {320, 184}, {320, 187}, {264, 192}}, rgb(70, 56, 96));
+    blit(c, mirror_x(draw_enemy(1, 0)), 280, 190 - enemy_heights[1] + 4);
     // the name: doubled big letters in ruby red with a gold rim line
     const std::string name = "KESTRUNE";
     Canvas letters = make_canvas(320, 40, MAGENTA);
