@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/attempt.h"
+#include "gameplay/boss.h"
+#include "gameplay/enemies.h"
+#include "gameplay/level.h"
+#include "gameplay/player.h"
 #include "level_check.h"
 #include "levelgen.h"
 #include "platform/archive.h"
@@ -101,6 +106,42 @@ TEST(DataSetLevels, EveryLevelKeepsTheRules) {
         std::vector<std::string> problems = check_level(level, &facts);
         EXPECT_TRUE(problems.empty()) << level.name << ":" << describe(problems);
         EXPECT_TRUE(facts.start_found) << level.name;
+    }
+}
+
+// The game's own loader and start search agree with the checker on every level: width,
+// entrances, rubies, checkpoint, enemies (none boxed in) and the heroine's start.
+TEST(DataSetLevels, TheGamesLoaderReadsEveryLevelAsMeant) {
+    for (const CheckedLevel& checked : levels_from_run_folder()) {
+        ASSERT_FALSE(checked.bytes.empty()) << checked.name;
+        LevelFacts facts;
+        check_level(checked, &facts);
+        const char* name = checked.name.c_str();
+        int archive = checked.kind == CHECKED_BONUS ? SLOT_BONUS : WORLD_ARCHIVE_SLOT;
+        parse_level(checked.bytes.data(), static_cast<int>(checked.bytes.size()), checked.tileset,
+                    archive, name);
+        EXPECT_EQ(level.width_px, 8 * facts.cols) << name;
+        EXPECT_EQ(level.world, checked.tileset) << name;
+        EXPECT_EQ(bonus_entry_count, facts.entrances) << name;
+        if (checked.kind != CHECKED_BONUS) {
+            EXPECT_EQ(rubies_in_level, facts.rubies) << name;
+        }
+        EXPECT_EQ(level.checkpoint_col > 0, facts.checkpoints > 0) << name;
+        int count = 0;
+        for (const Enemy& e : enemies) {
+            if (e.kind == 0) continue;
+            count++;
+            EXPECT_TRUE(e.kind >= 1 && e.kind <= 12) << name << " kind " << e.kind;
+            EXPECT_EQ(e.parked, 0) << name << ": enemy boxed in at x " << e.x;
+            EXPECT_TRUE(e.y >= 0 && e.y + enemy_height(e.kind) <= 232) << name << " y " << e.y;
+        }
+        EXPECT_EQ(count, facts.enemies) << name;
+        if (checked.kind != CHECKED_BONUS) {
+            boss_index = checked.kind == CHECKED_CHASE ? 6 : -1;
+            place_player_at_start();
+            EXPECT_EQ(player.x, 8 * facts.start_col) << name;
+            EXPECT_EQ(player.y, 8 * facts.start_row) << name;
+        }
     }
 }
 
