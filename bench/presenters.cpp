@@ -1,0 +1,147 @@
+// The 2x presenters on a game-like 320x240 frame: each one's time per frame, then, after the
+// run, its time as a multiple of plain doubling at the same depth measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace {
+
+// Pads each output row as SDL may, so the presenters run with real pitches.
+constexpr int SOURCE_PADDING = 0;
+constexpr int OUTPUT_PADDING = 64;
+
+void put_pixel(std::vector<uint8_t>& frame, int pitch, int bpp, int x, int y, uint32_t rgb) {
+    const uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    uint8_t* p = frame.data() + y * pitch + x * bpp;
+    if (bpp == 2) {
+        const uint16_t v = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+        std::memcpy(p, &v, 2);
+    } else {
+        p[0] = static_cast<uint8_t>(b);
+        p[1] = static_cast<uint8_t>(g);
+        p[2] = static_cast<uint8_t>(r);
+    }
+}
+
+// A sky gradient, a few hills, a floor of textured 8x8 tiles with bricks on it and some
+// sprite-sized spots: long runs of equal pixels broken by edges, as in a stage.
+std::vector<uint8_t> make_game_frame(int bpp, int pitch) {
+    std::vector<uint8_t> frame(static_cast<size_t>(pitch) * SCREEN_H, 0);
+    for (int y = 0; y < SCREEN_H; y++) {
+        for (int x = 0; x < SCREEN_W; x++) {
+            uint32_t rgb = 0x3060C0 + (static_cast<uint32_t>(y / 12) << 8) + (y / 12);
+            const int hill =
+                150 + ((x * 7 / 5) % 60 < 30 ? (x * 7 / 5) % 30 : 30 - (x * 7 / 5) % 30);
+            if (y > hill) rgb = 0x208030;
+            if (y >= 200) {
+                const int tx = x % 8, ty = y % 8;
+                rgb = (tx == 0 || ty == 0) ? 0x402010 : ((tx + ty) % 5 == 0 ? 0x806040 : 0xA07850);
+            }
+            if (y >= 160 && y < 176 && x >= 96 && x < 160) {
+                rgb = (x % 16 == 0 || y % 8 == 0) ? 0x502010 : 0xC04020;
+            }
+            const int sx = x % 80 - 30, sy = y - 180;
+            if (sx >= 0 && sx < 24 && sy >= 0 && sy < 20 && ((sx ^ sy) & 3) != 0) {
+                rgb = 0xF0D080 - static_cast<uint32_t>((sx + sy) % 7) * 0x101010;
+            }
+            put_pixel(frame, pitch, bpp, x, y, rgb);
+        }
+    }
+    return frame;
+}
+
+enum Presenter { DOUBLED, SCALE2X, ANTIALIASED };
+
+void run_presenter(benchmark::State& state, Presenter which, int bpp) {
+    const int src_pitch = SCREEN_W * bpp + SOURCE_PADDING;
+    const int dst_pitch = ZOOM_W * bpp + OUTPUT_PADDING;
+    const std::vector<uint8_t> source = make_game_frame(bpp, src_pitch);
+    std::vector<uint8_t> output(static_cast<size_t>(dst_pitch) * ZOOM_H);
+    std::vector<uint32_t> work(ANTIALIAS_BUFFER_WORDS);
+    const uint32_t mask = bpp == 2 ? antialias_mask(2, 11, 5, 0) : antialias_mask(3, 16, 8, 0);
+    for (auto _ : state) {
+        switch (which) {
+            case DOUBLED:
+                double_pixels(source.data(), src_pitch, bpp, output.data(), dst_pitch);
+                break;
+            case SCALE2X:
+                scale2x_pixels(source.data(), src_pitch, bpp, output.data(), dst_pitch);
+                break;
+            case ANTIALIASED:
+                antialias_pixels(source.data(), src_pitch, bpp, mask, work.data(), output.data(),
+                                 dst_pitch);
+                break;
+        }
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+struct BenchCase {
+    const char* name;
+    Presenter which;
+    int bpp;
+    const char* baseline;  // plain doubling at the same depth
+};
+
+const BenchCase CASES[] = {
+    {"doubled/16bit", DOUBLED, 2, "doubled/16bit"},
+    {"scale2x/16bit", SCALE2X, 2, "doubled/16bit"},
+    {"antialiased/16bit", ANTIALIASED, 2, "doubled/16bit"},
+    {"doubled/24bit", DOUBLED, 3, "doubled/24bit"},
+    {"antialiased/24bit", ANTIALIASED, 3, "doubled/24bit"},
+};
+
+// Prints the usual table and keeps each benchmark's best time per frame for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+   public:
+    std::map<std::string, double> best_ns;
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const double ns =
+                run.GetAdjustedRealTime() * (1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+            auto [it, fresh] = best_ns.emplace(run.run_name.function_name, ns);
+            if (!fresh && ns < it->second) it->second = ns;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const BenchCase& c : CASES) {
+        benchmark::RegisterBenchmark(c.name, run_presenter, c.which, c.bpp)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-20s %12s %18s\n", "presenter", "us/frame", "x plain doubling");
+    for (const BenchCase& c : CASES) {
+        const auto it = reporter.best_ns.find(c.name);
+        const auto base = reporter.best_ns.find(c.baseline);
+        if (it == reporter.best_ns.end()) continue;
+        if (base == reporter.best_ns.end()) {
+            std::printf("%-20s %12.1f %18s\n", c.name, it->second / 1000, "-");
+        } else {
+            std::printf("%-20s %12.1f %18.2f\n", c.name, it->second / 1000,
+                        it->second / base->second);
+        }
+    }
+    return 0;
+}
