@@ -489,6 +489,16 @@ std::vector<std::string> check_level(const CheckedLevel& level, LevelFacts* fact
     out.enemies = check_enemies(m, level.bytes, start_from, report);
     if (level.kind == CHECKED_ARENA && out.enemies > 0) report.add("enemies in a boss arena");
 
+    // Every ruby within a jump of a place the heroine reaches, through free air.
+    for (auto [rc, rr] : objects.rubies) {
+        bool near = false;
+        for (int c = std::max(0, rc - 8); c <= std::min(m.cols - 1, rc + 8) && !near; c++)
+            for (int f = rr + 2; f < ROWS && f - 3 - 8 <= rr + 1 && !near; f++)
+                near = seen[c * ROWS + f] &&
+                       band_safe(m, std::min(c, rc), std::max(c + 2, rc + 1), rr, f - 1);
+        if (!near) report.add("ruby at (%d, %d) is out of reach", rc, rr);
+    }
+
     if (level.kind == CHECKED_ARENA) check_arena(m, level.boss, seen, report);
     if (level.kind == CHECKED_CHASE) {
         if (out.rubies == 0) report.add("chase without rubies");

@@ -271,6 +271,9 @@ TEST(LevelChecker, FindsEachKindOfFault) {
         {"ruby missing a corner",
          [](Sketch& s) { s.set(30, 19, 43), s.set(31, 19, 44), s.set(30, 20, 83); },
          "whole object"},
+        {"ruby high in the sky",
+         [](Sketch& s) { s.set(30, 3, 43), s.set(31, 3, 44), s.set(30, 4, 83), s.set(31, 4, 84); },
+         "out of reach"},
         {"bonus block out of reach",
          [](Sketch& s) {
              for (int i = 0; i < 3; i++) s.set(30 + i, 4, 45 + i), s.set(30 + i, 5, 85 + i);
