@@ -23,6 +23,7 @@ int run_frames(int count, int held, const FrameOptions& options) {
 void start_test_stage(int time_limit) {
     lives = 3;
     player.health = 5;
+    player.invulnerable = 0;
     health_bar = 80;
     perfect_run = 1;
     checkpoint_reached = 0;
