@@ -1,6 +1,8 @@
 // The songs: one small description per world (key, scale, tempo, motif, bass, arpeggio,
 // drums) that a little composer turns into a tracker module, and four short jingles written
 // out note by note. Every song shares one bank of single-cycle and noise instruments.
+#include "music.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -11,23 +13,6 @@
 #include "xm_writer.h"
 
 namespace {
-
-enum Instrument {
-    INS_PULSE = 1,  // thin pulse lead
-    INS_SQUARE,     // hollow square lead
-    INS_BRASS,      // bright saw
-    INS_FLUTE,      // nearly pure tone
-    INS_MALLET,     // wooden bar, dies away by itself
-    INS_PAD,        // soft organ chord voice
-    INS_BASS,       // round triangle bass
-    INS_PLUCK,      // plucked saw bass
-    INS_KICK,
-    INS_SNARE,
-    INS_HAT,
-    INS_SHAKER,
-    INS_TOM,
-    INS_CRASH,
-};
 
 enum Channel { CH_LEAD, CH_COUNTER, CH_ARP, CH_BASS, CH_PAD, CH_KICK, CH_SNARE, CH_HAT, CHANNELS };
 
@@ -85,6 +70,7 @@ XmInstrument struck(const char* name, const std::vector<int>& harmonics, int len
     XmInstrument in = melodic(name, harmonics);
     in.volume_envelope = {
         {0, 64}, {uint16_t(length / 12), 46}, {uint16_t(length / 3), 22}, {uint16_t(length), 0}};
+    in.fadeout = 2500;  // a key-off damps it quickly
     return in;
 }
 
@@ -190,10 +176,14 @@ std::vector<XmInstrument> make_instrument_bank() {
     return bank;
 }
 
+}  // namespace
+
 const std::vector<XmInstrument>& instrument_bank() {
     static const std::vector<XmInstrument> bank = make_instrument_bank();
     return bank;
 }
+
+namespace {
 
 // ---- scales and styles
 
@@ -327,7 +317,7 @@ void write_bass(XmPattern& p, const XmModule& m, const Style& s, const std::stri
                     continue;
             }
             put_note(p, m, row, CH_BASS, note_of(s, s.tonic - 24, degree), s.bass,
-                     i % 4 == 0 ? 50 : 42);
+                     i % 4 == 0 ? 56 : 46);
         }
     }
 }
@@ -402,8 +392,9 @@ XmModule new_module(const char* name, int speed, int bpm) {
     return m;
 }
 
-// Intro, verse, chorus, verse with a harmony a third below, a quiet bridge, chorus, and the
-// harmonised verse again; the mixer starts the song over when it ends.
+// Intro, verse, chorus over other chords, verse with a harmony a third below, a quiet bridge
+// with the tune an octave down on another voice, chorus, and the harmonised verse again; the mixer
+// starts the song over when it ends.
 XmModule compose_song(const Style& s) {
     XmModule m = new_module(s.name, 6, s.bpm);
     Prng rng{s.seed};
@@ -420,7 +411,7 @@ XmModule compose_song(const Style& s) {
     write_shuffle(intro, m, s);
 
     XmPattern& verse = add_pattern(m, PATTERN_ROWS);
-    write_melody(verse, m, s, motif, s.verse, CH_LEAD, s.lead, 44, 0, 0, rng);
+    write_melody(verse, m, s, motif, s.verse, CH_LEAD, s.lead, 50, 0, 0, rng);
     write_bass(verse, m, s, bass, s.verse);
     write_arp(verse, m, s, arp, s.verse, 0);
     write_pad(verse, m, s, s.verse);
@@ -428,7 +419,7 @@ XmModule compose_song(const Style& s) {
     write_shuffle(verse, m, s);
 
     XmPattern& chorus = add_pattern(m, PATTERN_ROWS);
-    write_melody(chorus, m, s, motif, s.chorus, CH_LEAD, s.lead, 46, 2, 30, rng);
+    write_melody(chorus, m, s, motif, s.chorus, CH_LEAD, s.lead, 52, 0, 30, rng);
     write_bass(chorus, m, s, bass, s.chorus);
     write_arp(chorus, m, s, arp_back, s.chorus, 0);
     write_pad(chorus, m, s, s.chorus);
@@ -437,7 +428,7 @@ XmModule compose_song(const Style& s) {
 
     XmPattern& harmony = add_pattern(m, PATTERN_ROWS);
     Prng same = rng;  // the harmony varies where the lead does
-    write_melody(harmony, m, s, motif, s.verse, CH_LEAD, s.lead, 44, 0, 20, rng);
+    write_melody(harmony, m, s, motif, s.verse, CH_LEAD, s.lead, 50, 0, 20, rng);
     write_melody(harmony, m, s, motif, s.verse, CH_COUNTER, s.counter, 30, -2, 20, same);
     write_bass(harmony, m, s, bass, s.verse);
     write_arp(harmony, m, s, arp, s.verse, 0);
@@ -446,7 +437,7 @@ XmModule compose_song(const Style& s) {
     write_shuffle(harmony, m, s);
 
     XmPattern& bridge = add_pattern(m, PATTERN_ROWS);
-    write_melody(bridge, m, s, motif, s.chorus, CH_COUNTER, s.counter, 28, 4, 45, rng);
+    write_melody(bridge, m, s, motif, s.chorus, CH_COUNTER, s.counter, 40, -7, 45, rng);
     write_bass(bridge, m, s, bass, s.chorus);
     write_arp(bridge, m, s, arp_back, s.chorus, 0);
     write_pad(bridge, m, s, s.chorus);
@@ -459,331 +450,96 @@ XmModule compose_song(const Style& s) {
 
 // ---- the world songs
 
+// clang-format off
 const Style song_styles[] = {
-    {"title",
-     xm_note(5, 0),
-     MAJOR,
-     132,
-     INS_PULSE,
-     INS_SQUARE,
-     INS_MALLET,
-     INS_BASS,
-     INS_PAD,
-     {0, 5, 3, 4},
-     {3, 4, 0, 5},
+    {"title", xm_note(5, 0), MAJOR, 132, INS_PULSE, INS_SQUARE, INS_MALLET, INS_BASS, INS_PAD,
+     {0, 5, 3, 4}, {3, 4, 0, 5},
      "0...2.4.7.....4.|5...4.2.4...-...|0...2.4.7...9...|8.7.4...2...-...",
-     "R..RO..R5..RO.R.",
-     "0.1.2.3.2.1.0.1.",
-     "x.....x.x.......",
-     "....x.......x..o",
-     "x.o.x.o.x.o.x.o.",
-     false,
-     11},
-    {"highscore",
-     xm_note(5, 5),
-     MAJOR,
-     110,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_MALLET,
-     INS_BASS,
-     INS_PAD,
-     {0, 3, 4, 0},
-     {5, 3, 1, 4},
+     "R..RO..R5..RO.R.", "0.1.2.3.2.1.0.1.",
+     "x.....x.x.......", "....x.......x..o", "x.o.x.o.x.o.x.o.", false, 11},
+    {"highscore", xm_note(5, 5), MAJOR, 110, INS_FLUTE, INS_MALLET, INS_MALLET, INS_BASS, INS_PAD,
+     {0, 3, 4, 0}, {5, 3, 1, 4},
      "4.....2.0.......|2...4...2.1.0...|4.....5.7.......|5...4...2...-...",
-     "R.......5...O...",
-     "0...1...2...1...",
-     "x.......x.......",
-     "....x.......x...",
-     "..o...o...o...o.",
-     false,
-     12},
-    {"boss",
-     xm_note(5, 4),
-     HARMONIC_MINOR,
-     150,
-     INS_BRASS,
-     INS_SQUARE,
-     INS_PLUCK,
-     INS_PLUCK,
-     0,
-     {0, 0, 5, 4},
-     {3, 4, 0, 6},
+     "R.......5...O...", "0...1...2...1...",
+     "x.......x.......", "....x.......x...", "..o...o...o...o.", false, 12},
+    {"boss", xm_note(5, 4), HARMONIC_MINOR, 150, INS_BRASS, INS_SQUARE, INS_PLUCK, INS_PLUCK, 0,
+     {0, 0, 5, 4}, {3, 4, 0, 6},
      "0...0.1.2...1.0.|a...0...4...-...|4...4.5.6...5.4.|2...1...0...-...",
-     "RRORRORRRRORRO5R",
-     "0.2.3.2.0.2.3.2.",
-     "x...x...x...x.o.",
-     "....x.......x.xo",
-     "x.x.x.x.x.x.x.xx",
-     false,
-     13},
-    {"desert2",
-     xm_note(5, 4),
-     HARMONIC_MINOR,
-     124,
-     INS_FLUTE,
-     INS_PULSE,
-     INS_MALLET,
-     INS_PLUCK,
-     0,
-     {0, 3, 4, 0},
-     {5, 3, 4, 4},
+     "RRORRORRRRORRO5R", "0.2.3.2.0.2.3.2.",
+     "x...x...x...x.o.", "....x.......x.xo", "x.x.x.x.x.x.x.xx", false, 13},
+    {"desert2", xm_note(5, 4), HARMONIC_MINOR, 124, INS_FLUTE, INS_PULSE, INS_MALLET, INS_PLUCK, 0,
+     {0, 3, 4, 0}, {5, 3, 4, 4},
      "4...3.2.1...2...|0.1.2.....-.....|4.5.4.3.2...1...|0...b...0...-...",
-     "R..5..R.R..5..O.",
-     "0.1.2.1.0.1.2.3.",
-     "x.....x...x.....",
-     "....t...u...x.t.",
-     "s.s.s.s.s.s.s.s.",
-     false,
-     14},
-    {"swamp2",
-     xm_note(4, 11),
-     MINOR,
-     98,
-     INS_SQUARE,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_PLUCK,
-     INS_PAD,
-     {0, 5, 3, 4},
-     {3, 0, 6, 4},
+     "R..5..R.R..5..O.", "0.1.2.1.0.1.2.3.",
+     "x.....x...x.....", "....t...u...x.t.", "s.s.s.s.s.s.s.s.", false, 14},
+    {"swamp2", xm_note(4, 11), MINOR, 98, INS_SQUARE, INS_FLUTE, INS_MALLET, INS_PLUCK, INS_PAD,
+     {0, 5, 3, 4}, {3, 0, 6, 4},
      "0.....2.4.....2.|1.....0.b...-...|0.....2.4...7...|6.....4.2...-...",
-     "R...R.5.O...R.5.",
-     "0..2..1..0..3...",
-     "x.....x...x.....",
-     "....x.......x...",
-     "x.ox.ox.x.ox.ox.",
-     true,
-     15},
-    {"mountain1",
-     xm_note(5, 2),
-     MAJOR,
-     128,
-     INS_PULSE,
-     INS_SQUARE,
-     INS_MALLET,
-     INS_BASS,
-     0,
-     {0, 4, 5, 3},
-     {3, 0, 4, 4},
+     "R...R.5.O...R.5.", "0..2..1..0..3...",
+     "x.....x...x.....", "....x.......x...", "x.ox.ox.x.ox.ox.", true, 15},
+    {"mountain1", xm_note(5, 2), MAJOR, 128, INS_PULSE, INS_SQUARE, INS_MALLET, INS_BASS, 0,
+     {0, 4, 5, 3}, {3, 0, 4, 4},
      "0...2.4.....2.4.|5.....4...2.....|0...2.4.7.....4.|2.....1...0...-.",
-     "R...R.O.R...5.O.",
-     "0.1.2.1.0.1.2.3.",
-     "x.....x.x.....x.",
-     "....x.......x...",
-     "x.x.x.x.x.x.x.x.",
-     false,
-     21},
-    {"mountain2",
-     xm_note(5, 7),
-     MIXOLYDIAN,
-     136,
-     INS_SQUARE,
-     INS_PULSE,
-     INS_MALLET,
-     INS_PLUCK,
-     0,
-     {0, 6, 3, 0},
-     {3, 4, 6, 0},
+     "R...R.O.R...5.O.", "0.1.2.1.0.1.2.3.",
+     "x.....x.x.....x.", "....x.......x...", "x.x.x.x.x.x.x.x.", false, 21},
+    {"mountain2", xm_note(4, 7), MIXOLYDIAN, 136, INS_SQUARE, INS_PULSE, INS_MALLET, INS_PLUCK, 0,
+     {0, 6, 3, 0}, {3, 4, 6, 0},
      "4.4.2.0...2.4...|7.....4.....2...|4.4.2.0...2.4.5.|4.....2...0.-...",
-     "R.R.O.R.R.R.5.R.",
-     "0.2.1.2.3.2.1.2.",
-     "x...x.x.x...x...",
-     "....x.......x..x",
-     "x.x.x.x.x.x.x.x.",
-     false,
-     22},
-    {"snow1",
-     xm_note(5, 5),
-     LYDIAN,
-     104,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_MALLET,
-     INS_BASS,
-     INS_PAD,
-     {0, 1, 0, 1},
-     {5, 1, 3, 4},
+     "R.R.O.R.R.R.5.R.", "0.2.1.2.3.2.1.2.",
+     "x...x.x.x...x...", "....x.......x..x", "x.x.x.x.x.x.x.x.", false, 22},
+    {"snow1", xm_note(5, 5), LYDIAN, 104, INS_FLUTE, INS_MALLET, INS_MALLET, INS_BASS, INS_PAD,
+     {0, 1, 0, 1}, {5, 1, 3, 4},
      "4.......3...2...|1.......-.......|4...5...7.......|6...4...2...-...",
-     "R.......5.......",
-     "0.2.3.4.3.2.1.2.",
-     "x...............",
-     "........x.......",
-     "..o...o...o...o.",
-     false,
-     31},
-    {"snow2",
-     xm_note(5, 9),
-     MINOR,
-     96,
-     INS_MALLET,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_BASS,
-     INS_PAD,
-     {0, 5, 2, 6},
-     {3, 4, 0, 0},
+     "R.......5.......", "0.2.3.4.3.2.1.2.",
+     "x...............", "........x.......", "..o...o...o...o.", false, 31},
+    {"snow2", xm_note(4, 9), MINOR, 96, INS_MALLET, INS_FLUTE, INS_MALLET, INS_BASS, INS_PAD,
+     {0, 5, 2, 6}, {3, 4, 0, 0},
      "0.2.4...2.4.7...|6...4...2...-...|0.2.4...2.4.5...|4...2...0...-...",
-     "R.......O...5...",
-     "3.2.1.0.3.2.1.0.",
-     "x.......x.......",
-     "........x.......",
-     "o...o...o...o...",
-     false,
-     32},
-    {"cave1",
-     xm_note(5, 9),
-     DORIAN,
-     100,
-     INS_FLUTE,
-     INS_PULSE,
-     INS_MALLET,
-     INS_BASS,
-     INS_PAD,
-     {0, 3, 0, 3},
-     {5, 6, 0, 4},
+     "R.......O...5...", "3.2.1.0.3.2.1.0.",
+     "x.......x.......", "........x.......", "o...o...o...o...", false, 32},
+    {"cave1", xm_note(4, 9), DORIAN, 100, INS_FLUTE, INS_PULSE, INS_MALLET, INS_BASS, INS_PAD,
+     {0, 3, 0, 3}, {5, 6, 0, 4},
      "0.......2.......|4...3...2...-...|0.......5.......|4...2...0...-...",
-     "R.....R.5.....5.",
-     "0..2..3..2..0...",
-     "x.........x.....",
-     "........o.......",
-     "....o.......o...",
-     false,
-     41},
-    {"cave2",
-     xm_note(5, 2),
-     MINOR,
-     92,
-     INS_MALLET,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_BASS,
-     INS_PAD,
-     {0, 5, 6, 4},
-     {3, 0, 4, 0},
+     "R.....R.5.....5.", "0..2..3..2..0...",
+     "x.........x.....", "........o.......", "....o.......o...", false, 41},
+    {"cave2", xm_note(5, 2), MINOR, 92, INS_MALLET, INS_FLUTE, INS_MALLET, INS_BASS, INS_PAD,
+     {0, 5, 6, 4}, {3, 0, 4, 0},
      "4...2...0...2...|4.......-.......|4...5...7...5...|4.......2...-...",
-     "R...R...L...R...",
-     "0.2.0.3.0.2.0.4.",
-     "x.......x..x....",
-     "....o.......o...",
-     "..o...o...o...o.",
-     false,
-     42},
-    {"lava1",
-     xm_note(5, 0),
-     HARMONIC_MINOR,
-     148,
-     INS_BRASS,
-     INS_SQUARE,
-     INS_PLUCK,
-     INS_PLUCK,
-     0,
-     {0, 5, 3, 4},
-     {3, 4, 5, 4},
+     "R...R...L...R...", "0.2.0.3.0.2.0.4.",
+     "x.......x..x....", "....o.......o...", "..o...o...o...o.", false, 42},
+    {"lava1", xm_note(5, 0), HARMONIC_MINOR, 148, INS_BRASS, INS_SQUARE, INS_PLUCK, INS_PLUCK, 0,
+     {0, 5, 3, 4}, {3, 4, 5, 4},
      "0.0.2.4...2.0...|4...6...4...-...|0.0.2.4...7.6...|4...2...1...-...",
-     "ROROROROROROR5O5",
-     "0.2.3.2.0.2.3.2.",
-     "x...x...x...x...",
-     "....x.......x...",
-     "x.x.x.x.x.x.x.x.",
-     false,
-     51},
-    {"lava2",
-     xm_note(5, 6),
-     PHRYGIAN,
-     140,
-     INS_SQUARE,
-     INS_BRASS,
-     INS_PLUCK,
-     INS_PLUCK,
-     0,
-     {0, 1, 0, 6},
-     {5, 6, 0, 1},
+     "ROROROROROROR5O5", "0.2.3.2.0.2.3.2.",
+     "x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", false, 51},
+    {"lava2", xm_note(4, 6), PHRYGIAN, 140, INS_SQUARE, INS_BRASS, INS_PLUCK, INS_PLUCK, 0,
+     {0, 1, 0, 6}, {5, 6, 0, 1},
      "0...1...0...b...|0.....2.4...-...|4...5...4...2...|1...0...b...-...",
-     "R.RR.RR.R.RR.R5O",
-     "0.1.2.1.3.1.2.1.",
-     "x..x..x...x..x..",
-     "....x.......x...",
-     "x.xxx.xxx.xxx.xx",
-     false,
-     52},
-    {"desert1",
-     xm_note(5, 2),
-     PHRYGIAN_DOMINANT,
-     116,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_MALLET,
-     INS_PLUCK,
-     0,
-     {0, 1, 0, 6},
-     {3, 1, 0, 0},
+     "R.RR.RR.R.RR.R5O", "0.1.2.1.3.1.2.1.",
+     "x..x..x...x..x..", "....x.......x...", "x.xxx.xxx.xxx.xx", false, 52},
+    {"desert1", xm_note(5, 2), PHRYGIAN_DOMINANT, 116, INS_FLUTE, INS_MALLET, INS_MALLET,
+     INS_PLUCK, 0,
+     {0, 1, 0, 6}, {3, 1, 0, 0},
      "0.1.2...1.0.....|2.3.4...3.2.1...|4.5.4.3.2.1.0...|1.....0.....-...",
-     "R.....R...5.R...",
-     "0.2.1.2.0.2.1.3.",
-     "x.........x.....",
-     "....u...t...u..t",
-     "s...s.s.s...s.s.",
-     false,
-     61},
-    {"savannah1",
-     xm_note(5, 7),
-     MAJOR,
-     122,
-     INS_MALLET,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_BASS,
-     0,
-     {0, 3, 4, 3},
-     {5, 3, 4, 0},
+     "R.....R...5.R...", "0.2.1.2.0.2.1.3.",
+     "x.........x.....", "....u...t...u..t", "s...s.s.s...s.s.", false, 61},
+    {"savannah1", xm_note(4, 7), MAJOR, 122, INS_MALLET, INS_FLUTE, INS_MALLET, INS_BASS, 0,
+     {0, 3, 4, 3}, {5, 3, 4, 0},
      "0.2.4.2.0...4...|3.2.0.....-.....|4.5.4.2.0...2...|0.....-.........",
-     "R..R..5.R..R..O.",
-     "0.1.2.3.2.1.0.1.",
-     "x.....x...x.....",
-     "..t...u...t.u.t.",
-     "s.ss.ss.s.ss.ss.",
-     false,
-     71},
-    {"savannah2",
-     xm_note(5, 0),
-     MIXOLYDIAN,
-     130,
-     INS_SQUARE,
-     INS_MALLET,
-     INS_MALLET,
-     INS_PLUCK,
-     0,
-     {0, 6, 3, 0},
-     {3, 6, 0, 4},
+     "R..R..5.R..R..O.", "0.1.2.3.2.1.0.1.",
+     "x.....x...x.....", "..t...u...t.u.t.", "s.ss.ss.s.ss.ss.", false, 71},
+    {"savannah2", xm_note(5, 0), MIXOLYDIAN, 130, INS_SQUARE, INS_MALLET, INS_MALLET, INS_PLUCK, 0,
+     {0, 6, 3, 0}, {3, 6, 0, 4},
      "4...4.2.4...7...|4...2...0...-...|4...4.2.4...5.4.|2...0...-.......",
-     "R..R..O.R..R..5.",
-     "0.2.3.2.1.2.3.2.",
-     "x..x..x...x.....",
-     "....x.......x...",
-     "x.s.x.s.x.s.x.s.",
-     false,
-     72},
-    {"swamp1",
-     xm_note(5, 4),
-     DORIAN,
-     94,
-     INS_SQUARE,
-     INS_FLUTE,
-     INS_MALLET,
-     INS_PLUCK,
-     INS_PAD,
-     {0, 3, 0, 4},
-     {5, 3, 6, 4},
+     "R..R..O.R..R..5.", "0.2.3.2.1.2.3.2.",
+     "x..x..x...x.....", "....x.......x...", "x.s.x.s.x.s.x.s.", false, 72},
+    {"swamp1", xm_note(5, 4), DORIAN, 94, INS_SQUARE, INS_FLUTE, INS_MALLET, INS_PLUCK, INS_PAD,
+     {0, 3, 0, 4}, {5, 3, 6, 4},
      "0.....2.3...2...|0.....-.........|4.....3.2...0...|1.....0.....-...",
-     "R.....5.O.....5.",
-     "0..1..2..1..0...",
-     "x.....x.....x...",
-     "....x.......x...",
-     "x.ox.ox.x.ox.ox.",
-     true,
-     81},
+     "R.....5.O.....5.", "0..1..2..1..0...",
+     "x.....x.....x...", "....x.......x...", "x.ox.ox.x.ox.ox.", true, 81},
 };
+// clang-format on
 
 const Style* find_style(const char* name) {
     for (const Style& s : song_styles)
@@ -828,6 +584,7 @@ XmModule make_getready() {
         {30, CH_COUNTER, OFF, 0, 0},
         {0, CH_BASS, N(3, 0), INS_BASS, 50},
         {12, CH_BASS, N(2, 0), INS_BASS, 56},
+        {34, CH_BASS, OFF, 0, 0},
         {12, CH_PAD, N(5, 0), INS_PAD, 30},
         {28, CH_PAD, OFF, 0, 0},
         {0, CH_KICK, DRUM_NOTE, INS_KICK, 50},
@@ -856,6 +613,7 @@ XmModule make_leveldone() {
     n.push_back({56, CH_COUNTER, OFF, 0, 0});
     const int bass[][2] = {{0, N(3, 0)}, {15, N(2, 5)}, {24, N(2, 7)}, {36, N(2, 0)}};
     for (auto& b : bass) n.push_back({b[0], CH_BASS, b[1], INS_BASS, 54});
+    n.push_back({58, CH_BASS, OFF, 0, 0});
     n.push_back({15, CH_PAD, N(5, 9), INS_PAD, 24});
     n.push_back({24, CH_PAD, N(5, 11), INS_PAD, 24});
     n.push_back({36, CH_PAD, N(5, 4), INS_PAD, 28});
@@ -886,6 +644,7 @@ XmModule make_death() {
     n.push_back({0, CH_BASS, N(3, 0), INS_BASS, 44});
     n.push_back({12, CH_BASS, N(2, 8), INS_BASS, 44});
     n.push_back({24, CH_BASS, N(2, 0), INS_BASS, 54});
+    n.push_back({40, CH_BASS, OFF, 0, 0});
     n.push_back({24, CH_KICK, DRUM_NOTE, INS_KICK, 56});
     n.push_back({24, CH_SNARE, DRUM_NOTE - 5, INS_TOM, 44});
     return write_jingle("death", 3, 150, 50, n);
@@ -901,6 +660,7 @@ XmModule make_logo_jingle() {
     n.push_back({15, CH_PAD, N(5, 7), INS_PAD, 30});
     n.push_back({0, CH_BASS, N(3, 0), INS_BASS, 44});
     n.push_back({15, CH_BASS, N(2, 0), INS_BASS, 50});
+    n.push_back({46, CH_BASS, OFF, 0, 0});
     n.push_back({40, CH_LEAD, OFF, 0, 0});
     n.push_back({40, CH_COUNTER, OFF, 0, 0});
     n.push_back({38, CH_PAD, OFF, 0, 0});
