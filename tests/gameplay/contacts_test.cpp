@@ -1,0 +1,429 @@
+#include "gameplay/contacts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gameplay/attempt.h"
+#include "gameplay/boss.h"
+#include "gameplay/effects.h"
+#include "gameplay/enemies.h"
+#include "gameplay/items.h"
+#include "gameplay/player.h"
+#include "gameplay/shots.h"
+#include "platform/input.h"
+#include "support/frame_driver.h"
+#include "support/level_builder.h"
+
+namespace {
+
+void open_stage() {
+    LevelBuilder b(100);
+    b.ground(0, 99, 20);
+    load_built_level(b, 0);
+    start_test_stage();
+    score = 0;
+    lives = 3;
+    for (Enemy& e : enemies) e = Enemy{};
+}
+
+void put_heroine(int x, int y) {
+    player.x = x;
+    player.fine_x = 8 * x;
+    player.y = y;
+    player.fine_y = 8 * y;
+}
+
+TEST(Scoring, StompChainGivesDoublingPointsThenLives) {
+    open_stage();
+    struct Step {
+        int score;
+        int lives;
+        int popup;
+    };
+    const Step steps[] = {{50, 3, 0},   {150, 3, 1},  {350, 3, 2}, {750, 3, 3},
+                          {1550, 3, 4}, {1550, 4, 5}, {1550, 5, 5}};
+    for (const Step& s : steps) {
+        award_points(10, 20, -1);
+        EXPECT_EQ(score, s.score);
+        EXPECT_EQ(lives, s.lives);
+        EXPECT_EQ(popups.kind[popups.count - 1], s.popup);
+    }
+    combo = -1;  // a landing
+    award_points(10, 20, -1);
+    EXPECT_EQ(score, 1600);
+}
+
+TEST(Scoring, PointsPopupsAndCaps) {
+    open_stage();
+    award_points(1, 2, 0);
+    EXPECT_EQ(score, 50);
+    award_points(1, 2, 6);  // only shows the popup
+    EXPECT_EQ(score, 50);
+    EXPECT_EQ(popups.count, 2);
+    EXPECT_EQ(popups.kind[1], 6);
+
+    score = MAX_SCORE - 20;
+    award_points(0, 0, 0);
+    EXPECT_EQ(score, MAX_SCORE);
+
+    lives = 99;
+    player.health = 4;
+    combo = 4;
+    award_points(0, 0, -1);
+    EXPECT_EQ(lives, 99);
+    EXPECT_EQ(player.health, 4);
+
+    popups.count = POPUP_CAPACITY;
+    combo = 0;
+    score = 0;
+    award_points(0, 0, -1);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(combo, 0);
+}
+
+TEST(Scoring, RubyRule) {
+    struct Case {
+        int rubies, lives, health, count, no_life;
+        int expect_rubies, expect_lives, expect_health, expect_orbit;
+    };
+    const Case cases[] = {
+        {99, 3, 2, 1, 0, 0, 4, 4, 64},    // a hundred rubies give a life and 2 health
+        {99, 3, 2, 1, 1, 100, 3, 2, 0},   // not in a bonus stage
+        {99, 99, 4, 1, 0, 0, 99, 4, 64},  // no life above 99, the orbit all the same
+        {98, 98, 5, 1, 0, 99, 98, 5, 0},
+        {10, 3, 5, -4, 0, 6, 3, 5, 0},  // rubies spilled by a dying heroine
+    };
+    for (const Case& c : cases) {
+        rubies = c.rubies;
+        lives = c.lives;
+        player.health = c.health;
+        extra_life_orbit = 0;
+        add_rubies(1, c.count, c.no_life);
+        EXPECT_EQ(rubies, c.expect_rubies);
+        EXPECT_EQ(lives, c.expect_lives);
+        EXPECT_EQ(player.health, c.expect_health);
+        EXPECT_EQ(extra_life_orbit, c.expect_orbit);
+    }
+}
+
+TEST(Damage, HealthRunsOutIntoDeath) {
+    open_stage();
+    damage_player(2);
+    EXPECT_EQ(player.health, 3);
+    EXPECT_EQ(health_bar, 80);
+    EXPECT_EQ(player.invulnerable, 48);
+    EXPECT_EQ(player.frame, 8);
+    EXPECT_EQ(jump_velocity, 30);
+    EXPECT_EQ(perfect_run, 0);
+    EXPECT_EQ(dying, 0);
+    damage_player(3);
+    EXPECT_EQ(player.health, 0);
+    EXPECT_EQ(dying, 1);
+    damage_player(3);  // nothing more once dying
+    EXPECT_EQ(player.health, 0);
+}
+
+TEST(Damage, DelayedDeathBouncesSixFramesLater) {
+    open_stage();
+    start_player_death(1, 0);
+    EXPECT_EQ(dying, 1);
+    EXPECT_EQ(hurt_bounce, 6);
+    EXPECT_EQ(jump_velocity, 0);
+    EXPECT_EQ(player.health, 0);
+    run_frames(5, 0);
+    EXPECT_EQ(player.frame, 0);
+    run_frame(0);
+    EXPECT_EQ(player.frame, 8);
+    EXPECT_EQ(player.invulnerable, 47);
+}
+
+// The heroine touching enemy slot 0 of the given kind, from above or from the side.
+void meet_enemy(int kind, bool from_above, int jump_phase = 0) {
+    open_stage();
+    enemies[0] = Enemy{kind, 100, 100, -1, jump_phase, 0, 0};
+    const int top = 100 - (jump_phase < 128 ? bounce_arc[jump_phase] : 0);
+    put_heroine(105, from_above ? top - 20 : top);
+}
+
+TEST(EnemyContact, KindsDecideBetweenStompAndHurt) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool from_above;
+        int shield;
+        int expect_kind;
+        int expect_health;
+        int expect_dying;
+        int expect_score;
+    };
+    const Case cases[] = {
+        {"stomp", 1, true, 0, -1, 5, 0, 50},
+        {"side contact costs 1", 1, false, 0, 1, 4, 0, 0},
+        {"protected side contact costs nothing", 1, false, 1, 1, 5, 0, 0},
+        {"kind 7 cannot be stomped", 7, true, 0, 7, 4, 0, 0},
+        {"kind 10 cannot be stomped", 10, true, 0, 10, 4, 0, 0},
+        {"kind 6 kills from above", 6, true, 0, 6, 0, 1, 0},
+        {"kind 11 costs 2 from above when protected", 11, true, 1, 11, 3, 0, 0},
+        {"kind 8 loses its shell first", 8, true, 0, 3, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        meet_enemy(c.kind, c.from_above);
+        player_shield = c.shield;
+        touch_enemies(0);
+        EXPECT_EQ(enemies[0].kind, c.expect_kind) << c.what;
+        EXPECT_EQ(player.health, c.expect_health) << c.what;
+        EXPECT_EQ(dying, c.expect_dying) << c.what;
+        EXPECT_EQ(score, c.expect_score) << c.what;
+        if (c.expect_health != 5 || c.shield) {
+            EXPECT_EQ(player.invulnerable, c.expect_health == 5 && !c.shield ? 0 : 48) << c.what;
+            EXPECT_EQ(perfect_run, 0) << c.what;
+        }
+    }
+}
+
+TEST(EnemyContact, StompBouncesHigherWithJumpHeldAndChainsEnemies) {
+    meet_enemy(1, true);
+    enemies[1] = Enemy{2, 95, 100, 1, 0, 0, 0};
+    input_held = INPUT_JUMP;
+    touch_enemies(0);
+    EXPECT_EQ(jump_velocity, 32);
+    EXPECT_EQ(jump_hold, 16);
+    EXPECT_EQ(jump_locked, 1);
+    EXPECT_EQ(player.frame, 7);
+    EXPECT_EQ(enemies[0].kind, -1);
+    EXPECT_EQ(enemies[0].anim_frame, 4);
+    EXPECT_EQ(enemies[1].kind, -2);
+    EXPECT_EQ(enemies[1].anim_frame, 5);
+    EXPECT_EQ(score, 150);
+    input_held = 0;
+    meet_enemy(1, true);
+    touch_enemies(0);
+    EXPECT_EQ(jump_velocity, 22);
+}
+
+TEST(EnemyContact, HoppingEnemyIsMetAndKnockedOutAtItsDrawnHeight) {
+    meet_enemy(2, true, 64);  // 56 pixels up its arc
+    touch_enemies(0);
+    EXPECT_EQ(enemies[0].kind, -2);
+    EXPECT_EQ(enemies[0].y, 100 - 56);
+    EXPECT_EQ(enemies[0].jump_phase, 0);
+    // At its resting height the heroine above the arc misses it.
+    meet_enemy(2, true, 64);
+    put_heroine(105, 80);
+    touch_enemies(0);
+    EXPECT_EQ(enemies[0].kind, 2);
+}
+
+TEST(EnemyContact, FullPopupListStillKnocksOutButScoresNothing) {
+    meet_enemy(1, true);
+    popups.count = POPUP_CAPACITY;
+    touch_enemies(0);
+    EXPECT_EQ(enemies[0].kind, -1);
+    EXPECT_EQ(jump_velocity, 22);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(combo, -1);
+}
+
+TEST(EnemyContact, NothingWhileInvulnerableOrWalkingOut) {
+    meet_enemy(1, false);
+    player.invulnerable = 10;
+    touch_enemies(0);
+    EXPECT_EQ(player.health, 5);
+    meet_enemy(1, false);
+    touch_enemies(PLAYER_STATE_LEVEL_DONE);
+    EXPECT_EQ(player.health, 5);
+}
+
+void boss_stage_with_boss(int x, int y) {
+    open_stage();
+    boss_index = 1;
+    boss = BossState{};
+    boss.x = x;
+    boss.y = y;
+    boss.width = 80;
+    boss.height = 80;
+    boss.hit_points = 96;
+    boss.state = 1;
+}
+
+TEST(BossContact, BodyCostsThreeHealthOrTwoWhenProtected) {
+    const int shields[] = {0, 1};
+    const int expected[] = {2, 3};
+    for (int i = 0; i < 2; ++i) {
+        boss_stage_with_boss(100, 60);
+        player_shield = shields[i];
+        put_heroine(90, 100);
+        EXPECT_EQ(touch_boss(0), 0);
+        EXPECT_EQ(player.health, expected[i]);
+    }
+    boss_stage_with_boss(100, 60);
+    boss.flash = 5;  // a flashing boss can't be touched
+    put_heroine(90, 100);
+    touch_boss(0);
+    EXPECT_EQ(player.health, 5);
+}
+
+TEST(BossContact, DefeatedBossEndsTheStage128CallsLater) {
+    boss_stage_with_boss(400, 60);
+    damage_boss(96);
+    ASSERT_EQ(boss.hit_points, 0);
+    ASSERT_EQ(boss.flash, 128);
+    FrameOptions options;
+    options.boss_stage = 1;
+    for (int i = 0; i < 127; ++i) ASSERT_EQ(run_frame(0, options), 0) << i;
+    EXPECT_EQ(run_frame(0, options), PLAYER_FINISHED);
+}
+
+void drop_item(int kind, int x, int y) {
+    powerup_items[0] = PowerUpItem{NO_ITEM_CELL, x, y, 1, 0, kind};
+}
+
+TEST(PowerUps, PickupSequenceWrapsThreeTimesThenStops) {
+    open_stage();
+    next_powerup_kind = 0;
+    power_level = 0;
+    const int expected_next[] = {1, 2, 3, 4, 5, 4, 5, 4, 5, 0, -1, -1};
+    const int expected_level[] = {0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3};
+    for (int i = 0; i < 12; ++i) {
+        drop_item(1, player.x, player.y);
+        take_powerups();
+        EXPECT_EQ(next_powerup_kind, expected_next[i]) << i;
+        EXPECT_EQ(power_level, expected_level[i]) << i;
+        EXPECT_EQ(powerup_items[0].state, -1);
+        EXPECT_EQ(powerup_flash, 48);
+    }
+}
+
+TEST(PowerUps, EffectsByKind) {
+    open_stage();
+    drop_item(0, player.x + 19, player.y + 23);
+    take_powerups();
+    EXPECT_EQ(player_powered, 1);
+    EXPECT_EQ(player_shield, 0);
+    drop_item(0, player.x - 19, player.y - 15);
+    take_powerups();
+    EXPECT_EQ(player_shield, 1);
+    drop_item(3, player.x, player.y);
+    take_powerups();
+    EXPECT_EQ(player_weapon, 3);
+
+    stage_start_ms = 1000;
+    drop_item(4, player.x, player.y);
+    take_powerups();
+    EXPECT_EQ(stage_start_ms, 21000u);
+    EXPECT_EQ(popups.kind[popups.count - 1], 6);
+
+    lives = 99;
+    const int popup_count = popups.count;
+    drop_item(5, player.x, player.y);
+    take_powerups();
+    EXPECT_EQ(lives, 99);
+    EXPECT_EQ(popups.count, popup_count);
+    lives = 4;
+    player.health = 4;
+    drop_item(5, player.x, player.y);
+    take_powerups();
+    EXPECT_EQ(lives, 5);
+    EXPECT_EQ(player.health, 5);
+
+    drop_item(1, player.x + 20, player.y);  // out of reach
+    take_powerups();
+    EXPECT_EQ(powerup_items[0].state, 0);
+}
+
+TEST(Fire, ShotsLeaveFromTheFacingSideWithACooldown) {
+    open_stage();
+    put_heroine(100, 80);
+    player_weapon = 1;
+    input_held = INPUT_FIRE;
+    update_fire();
+    ASSERT_EQ(player_shot_count, 1);
+    EXPECT_EQ(player_shots[0].fine_x, 120 * 1024);
+    EXPECT_EQ(player_shots[0].fine_y, 88 * 1024);
+    EXPECT_EQ(player_shots[0].direction, 0);
+    EXPECT_EQ(player_shots[0].kind, 1);
+    EXPECT_EQ(player_shots[0].target, -16);
+    EXPECT_EQ(shot_cooldown, 20);
+    for (int i = 0; i < 20; ++i) update_fire();
+    EXPECT_EQ(player_shot_count, 1);
+    EXPECT_EQ(shot_cooldown, 0);
+    player.facing = 1;
+    update_fire();
+    EXPECT_EQ(player_shot_count, 2);
+    EXPECT_EQ(player_shots[1].fine_x, 104 * 1024);
+    EXPECT_EQ(player_shots[1].direction, 256);
+
+    player_shot_count = MAX_PLAYER_SHOTS;
+    shot_cooldown = 0;
+    update_fire();
+    EXPECT_EQ(player_shot_count, MAX_PLAYER_SHOTS);
+
+    player_shot_count = 0;
+    shot_cooldown = 5;
+    input_held = 0;  // the cooldown runs down without the button too
+    update_fire();
+    EXPECT_EQ(shot_cooldown, 4);
+    player.frame = 8;
+    input_held = INPUT_FIRE;
+    shot_cooldown = 0;
+    update_fire();
+    EXPECT_EQ(player_shot_count, 0);
+}
+
+TEST(Fire, HomingShotTakesTheNearestEnemyAhead) {
+    struct Case {
+        const char* what;
+        int facing;
+        std::vector<Enemy> placed;
+        int target;
+    };
+    const Case cases[] = {
+        {"nearest wins", 0, {{1, 200, 100}, {1, 150, 100}, {1, 300, 100}}, 1},
+        {"lower slot on a tie", 0, {{1, 150, 110}, {1, 150, 90}}, 0},
+        {"behind her does not count", 0, {{1, 50, 100}}, -1},
+        {"same x counts facing right", 0, {{1, 100, 120}}, 0},
+        {"same x counts facing left", 1, {{1, 100, 120}}, 0},
+        {"out of range", 0, {{1, 342, 100}, {1, 150, 249}}, -1},
+        {"standing kinds and knocked-out ones are no targets",
+         0,
+         {{7, 150, 100}, {10, 150, 100}, {-1, 150, 100}},
+         -1},
+        {"below the screen is no target", 0, {{1, 150, 240}}, -1},
+    };
+    for (const Case& c : cases) {
+        open_stage();
+        put_heroine(100, 100);
+        player.facing = c.facing;
+        for (size_t i = 0; i < c.placed.size(); ++i) enemies[i] = c.placed[i];
+        EXPECT_EQ(find_homing_target(), c.target) << c.what;
+        player_weapon = 3;
+        input_held = INPUT_FIRE;
+        shot_cooldown = 0;
+        player_shot_count = 0;
+        update_fire();
+        EXPECT_EQ(player_shots[0].kind, c.target >= 0 ? 3 : 2) << c.what;
+        EXPECT_EQ(player_shots[0].target, c.target >= 0 ? c.target : -16) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyContact, FallingOntoAnEnemyStompsItDuringTheUpdate) {
+    open_stage();
+    enemies[0] = Enemy{1, 200, 160 - 18, -1, 0, 0, 0};
+    put_heroine(198, 60);
+    int frames = 0;
+    while (enemies[0].kind > 0 && frames < 100) {
+        run_frame(0);
+        ++frames;
+    }
+    EXPECT_EQ(enemies[0].kind, -1);
+    EXPECT_EQ(score, 50);
+    EXPECT_GT(jump_velocity, 0);
+    EXPECT_EQ(player.health, 5);
+}
+
+}  // namespace
