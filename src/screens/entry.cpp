@@ -1,3 +1,158 @@
 #include "screens/entry.h"
 
-int run_game(int, char**) { return 0; }
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/archive.h"
+#include "platform/input.h"
+#include "platform/settings.h"
+#include "platform/shutdown.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "screens/game_flow.h"
+
+int32_t wheel_angles[WHEEL_SYMBOL_COUNT];
+
+static const char* const HELP_LINES[] = {
+    "-w : window mode (not fullscreen)",
+    "-fs : fullscreen (-x2 automatically added)",
+    "-x2 : zoom with no antialiasing",
+    "-aa : zoom with antialiasing",
+    "-s2x: zoom with Scale2X algorithm (requires 16bpp)",
+    "-b16 : 16 bits video mode",
+    "-b24 : 24 bits video mode (maybe usefull if fade in/fade out looks crappy)",
+    "-a11 : audio playback at 11Khz",
+    "-a22 : audio playback at 22Khz",
+    "-a44 : audio playback at 44Khz",
+    "-h : help",
+};
+
+void print_help(FILE* out) {
+    for (const char* line : HELP_LINES) std::fprintf(out, "%s\n", line);
+}
+
+int parse_command_line(int argc, char** argv, CommandLine* options) {
+    *options = CommandLine{};
+    zoom_antialias = 0;
+    zoom_scale2x = 0;
+    alt_graphics = 0;
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-t") == 0) {
+            options->test_mode = 1;
+        } else if (std::strcmp(arg, "-fs") == 0) {
+            options->fullscreen = 1;
+            options->zoom = 1;
+        } else if (std::strcmp(arg, "-w") == 0) {
+            options->fullscreen = 0;
+            options->zoom = 0;
+            zoom_antialias = 0;
+            zoom_scale2x = 0;
+        } else if (std::strcmp(arg, "-a11") == 0) {
+            options->audio_rate = 11025;
+        } else if (std::strcmp(arg, "-a22") == 0) {
+            options->audio_rate = 22050;
+        } else if (std::strcmp(arg, "-a44") == 0) {
+            options->audio_rate = 44100;
+        } else if (std::strcmp(arg, "-aa") == 0) {
+            options->zoom = 1;
+            zoom_antialias = 1;
+            zoom_scale2x = 0;
+        } else if (std::strcmp(arg, "-s2x") == 0) {
+            // Scale2X compares 16-bit pixels; a later "-b24" still wins and doubles plainly.
+            options->zoom = 1;
+            zoom_scale2x = 1;
+            zoom_antialias = 0;
+            options->video_bpp = 16;
+        } else if (std::strcmp(arg, "-x2") == 0) {
+            options->zoom = 1;
+            zoom_antialias = 0;
+            zoom_scale2x = 0;
+        } else if (std::strcmp(arg, "-b16") == 0) {
+            options->video_bpp = 16;
+        } else if (std::strcmp(arg, "-b24") == 0) {
+            options->video_bpp = 24;
+        } else if (std::strcmp(arg, "-mgfx") == 0) {
+            alt_graphics = 1;
+        } else if (std::strcmp(arg, "-h") == 0) {
+            return COMMAND_LINE_HELP;
+        }
+    }
+    return COMMAND_LINE_RUN;
+}
+
+StartRoute choose_start_route(int test_mode, int fast_start) {
+    if (test_mode) return START_TEST_STAGE;
+    if (fast_start != 0) return START_FAST;
+    return START_SCREENS;
+}
+
+void fill_wheel_angles() {
+    for (int i = 0; i < WHEEL_SYMBOL_COUNT; i++) wheel_angles[i] = -128 - i * 512 / 36;
+}
+
+static const char* sdl_error_text() {
+    const char* text = SDL_GetError();
+    return text != nullptr && text[0] != '\0' ? text : "unknown";
+}
+
+static void start_sdl_video() {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) exit_with_error("Unable to init SDL", sdl_error_text());
+    // Every later exit, the fatal ones included, shuts SDL down.
+    std::atexit(SDL_Quit);
+}
+
+// Everything that lives for the whole run, loaded while the "Loading" line grows.
+static void load_fixed_resources() {
+    // (Tileset slots 0 to 6 start empty.)
+    open_archive(nullptr, SLOT_SPRITES);
+    // (The "sprites" sheet, whose absence ends the program with status -2; the 8x8 font.)
+    open_all_archives();
+    // (The 16x16 font, the sprite frames, the hiscore table, the result, scroll-strip, star
+    // and checkpoint pictures, one "Loading" dot each; liquid frames start empty.)
+    fill_wheel_angles();
+    // (In test mode the tiles of "test.bmp" in slot 7; the tiles of world 3 in slot 2.)
+    load_sounds();
+    load_jingles();
+}
+
+static void run_start_route(StartRoute route) {
+    switch (route) {
+        case START_TEST_STAGE:
+            // The test stage runs here, before the title; the language stays English.
+            break;
+        case START_FAST:
+            // The title follows at once in language fast_start - 1.
+            break;
+        case START_SCREENS:
+            // The publisher logo, licence notice, library credits, memorial, team credits
+            // and the language choice run here.
+            break;
+    }
+}
+
+int run_game(int argc, char** argv) {
+    open_timer();
+    start_sdl_video();
+    CommandLine options;
+    if (parse_command_line(argc, argv, &options) == COMMAND_LINE_HELP) {
+        print_help(stdout);
+        std::exit(0);
+    }
+    vscroll = 1;
+    read_settings_file();
+    set_video_mode(options.zoom, options.fullscreen, options.video_bpp);
+    open_pad();
+    open_audio(options.audio_rate);
+    make_overlay_surfaces();
+    SDL_WM_SetCaption("Kestrune v1.1", nullptr);
+    SDL_ShowCursor(SDL_DISABLE);
+    load_fixed_resources();
+    run_start_route(choose_start_route(options.test_mode, fast_start));
+    // (The title's scroll text starts from its beginning.)
+    run_game_flow();
+    return shutdown_game();
+}

@@ -1,0 +1,206 @@
+// The command line, the route after loading, and the real program run from start-up to exit.
+#include "screens/entry.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/audio_fixtures.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "scratch_folder.h"
+#include "zda_writer.h"
+
+namespace {
+
+struct Parsed {
+    int result;
+    CommandLine options;
+    int antialias, scale2x, mgfx;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    // Leftovers of an earlier read must not survive: the read starts from cleared flags.
+    zoom_antialias = zoom_scale2x = alt_graphics = 1;
+    std::vector<char*> argv{const_cast<char*>("kestrune")};
+    for (std::string& a : args) argv.push_back(a.data());
+    Parsed p{};
+    p.result = parse_command_line(static_cast<int>(argv.size()), argv.data(), &p.options);
+    p.antialias = zoom_antialias;
+    p.scale2x = zoom_scale2x;
+    p.mgfx = alt_graphics;
+    return p;
+}
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    int test_mode, fullscreen, zoom, audio_rate, video_bpp, antialias, scale2x, mgfx;
+};
+
+TEST(CommandLine, OptionsApplyLeftToRight) {
+    const CommandLineCase cases[] = {
+        // args                     test fs zoom rate   bpp aa s2x mgfx
+        {{}, 0, 0, 0, 44100, 16, 0, 0, 0},
+        {{"-fs"}, 0, 1, 1, 44100, 16, 0, 0, 0},
+        {{"-fs", "-aa"}, 0, 1, 1, 44100, 16, 1, 0, 0},
+        {{"-aa", "-fs"}, 0, 1, 1, 44100, 16, 1, 0, 0},
+        {{"-fs", "-w"}, 0, 0, 0, 44100, 16, 0, 0, 0},
+        {{"-aa", "-w"}, 0, 0, 0, 44100, 16, 0, 0, 0},
+        {{"-s2x", "-w"}, 0, 0, 0, 44100, 16, 0, 0, 0},
+        {{"-w", "-fs"}, 0, 1, 1, 44100, 16, 0, 0, 0},
+        {{"-x2"}, 0, 0, 1, 44100, 16, 0, 0, 0},
+        {{"-aa", "-x2"}, 0, 0, 1, 44100, 16, 0, 0, 0},
+        {{"-s2x", "-x2"}, 0, 0, 1, 44100, 16, 0, 0, 0},
+        {{"-s2x", "-aa"}, 0, 0, 1, 44100, 16, 1, 0, 0},
+        {{"-aa", "-s2x"}, 0, 0, 1, 44100, 16, 0, 1, 0},
+        {{"-s2x", "-b24"}, 0, 0, 1, 44100, 24, 0, 1, 0},
+        {{"-b24", "-s2x"}, 0, 0, 1, 44100, 16, 0, 1, 0},
+        {{"-b24"}, 0, 0, 0, 44100, 24, 0, 0, 0},
+        {{"-b24", "-b16"}, 0, 0, 0, 44100, 16, 0, 0, 0},
+        {{"-a11"}, 0, 0, 0, 11025, 16, 0, 0, 0},
+        {{"-a22"}, 0, 0, 0, 22050, 16, 0, 0, 0},
+        {{"-a11", "-a44"}, 0, 0, 0, 44100, 16, 0, 0, 0},
+        {{"-mgfx"}, 0, 0, 0, 44100, 16, 0, 0, 1},
+        {{"-t"}, 1, 0, 0, 44100, 16, 0, 0, 0},
+        {{"-t", "-fs", "-b24", "-a22", "-mgfx"}, 1, 1, 1, 22050, 24, 0, 0, 1},
+        // Only whole, exact matches count: prefixes, extensions and other cases change nothing.
+        {{"-",      "-f",    "-fsx", "--fs",  "-FS",    "-x",    "-x2x", "-a",
+          "-a4",    "-a440", "-b",   "-b32",  "-s2",    "-s2x2", "-aa ", "w",
+          "-mgfx2", "-T",    "-hh",  "-help", "--help", "h",     ""},
+         0,
+         0,
+         0,
+         44100,
+         16,
+         0,
+         0,
+         0},
+    };
+    for (const CommandLineCase& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += "[" + a + "]";
+        SCOPED_TRACE(joined);
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.result, COMMAND_LINE_RUN);
+        EXPECT_EQ(p.options.test_mode, c.test_mode);
+        EXPECT_EQ(p.options.fullscreen, c.fullscreen);
+        EXPECT_EQ(p.options.zoom, c.zoom);
+        EXPECT_EQ(p.options.audio_rate, c.audio_rate);
+        EXPECT_EQ(p.options.video_bpp, c.video_bpp);
+        EXPECT_EQ(p.antialias, c.antialias);
+        EXPECT_EQ(p.scale2x, c.scale2x);
+        EXPECT_EQ(p.mgfx, c.mgfx);
+    }
+}
+
+TEST(CommandLine, HelpStopsTheReadWhereverItStands) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-h"}, {"-aa", "-h"}, {"-h", "-b24", "-fs"}, {"-x", "-h", "-h"}}) {
+        const Parsed p = parse(args);
+        EXPECT_EQ(p.result, COMMAND_LINE_HELP);
+        EXPECT_EQ(p.options.video_bpp, 16);  // "-b24" after it is never read
+        EXPECT_EQ(p.options.fullscreen, 0);
+    }
+}
+
+TEST(StartRoute, TestModeThenFastStartThenTheStartUpScreens) {
+    EXPECT_EQ(choose_start_route(0, 0), START_SCREENS);
+    for (int fast = 1; fast <= 4; fast++) {
+        EXPECT_EQ(choose_start_route(0, fast), START_FAST);
+        // The test stage ignores the fast start (the language stays English).
+        EXPECT_EQ(choose_start_route(1, fast), START_TEST_STAGE);
+    }
+    EXPECT_EQ(choose_start_route(1, 0), START_TEST_STAGE);
+}
+
+TEST(WheelAngles, RestAnglesOfTheSymbols) {
+    fill_wheel_angles();
+    EXPECT_EQ(wheel_angles[0], -128);
+    EXPECT_EQ(wheel_angles[1], -142);
+    EXPECT_EQ(wheel_angles[9], -256);
+    EXPECT_EQ(wheel_angles[35], -625);
+}
+
+// ---- The real program ------------------------------------------------------------------
+
+struct ProgramRun {
+    int status;  // exit status, or -1 when it did not exit normally
+    std::string output;
+};
+
+ProgramRun run_program(const std::string& folder, const std::string& args) {
+    const std::string command = "cd '" + folder + "' && '" KESTRUNE_GAME "' " + args;
+    FILE* pipe = popen(command.c_str(), "r");
+    ProgramRun run{-1, ""};
+    if (pipe == nullptr) return run;
+    char buffer[256];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+const char* const HELP_TEXT =
+    "-w : window mode (not fullscreen)\n"
+    "-fs : fullscreen (-x2 automatically added)\n"
+    "-x2 : zoom with no antialiasing\n"
+    "-aa : zoom with antialiasing\n"
+    "-s2x: zoom with Scale2X algorithm (requires 16bpp)\n"
+    "-b16 : 16 bits video mode\n"
+    "-b24 : 24 bits video mode (maybe usefull if fade in/fade out looks crappy)\n"
+    "-a11 : audio playback at 11Khz\n"
+    "-a22 : audio playback at 22Khz\n"
+    "-a44 : audio playback at 44Khz\n"
+    "-h : help\n";
+
+TEST(Program, HelpPrintsElevenLinesAndExitsZero) {
+    // An empty folder: "-h" ends the program before any file is looked at.
+    ScratchFolder folder;
+    for (const char* args : {"-h", "-aa -b24 -h", "-h -t", "-nonsense -h"}) {
+        SCOPED_TRACE(args);
+        const ProgramRun run = run_program(folder.path.string(), args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, HELP_TEXT);
+    }
+}
+
+// The archives that start-up reads today: the sound effects and the three jingles.
+void write_start_up_archives() {
+    std::vector<ZdaEntry> sounds;
+    for (const char* name : sound_names)
+        sounds.push_back({std::string(name) + ".wav", audio_fixture::make_wav(64)});
+    std::vector<ZdaEntry> songs;
+    for (int song : {MUS_GETREADY, MUS_LEVELDONE, MUS_DEATH})
+        songs.push_back({std::string(song_names[song]) + ".xm", audio_fixture::make_xm(4, 6, 125)});
+    std::string error;
+    ASSERT_EQ(write_zda("data/sound.zda", sounds, &error), 0) << error;
+    ASSERT_EQ(write_zda("data/music0.zda", songs, &error), 0) << error;
+}
+
+TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
+    ScratchFolder folder;
+    write_start_up_archives();
+    for (const char* args : {"", "-b24", "-x2", "-aa", "-aa -b24", "-s2x", "-s2x -b24", "-fs",
+                             "-a11 -mgfx", "-unknown -x2 -w"}) {
+        SCOPED_TRACE(args);
+        const ProgramRun run = run_program(folder.path.string(), args);
+        EXPECT_EQ(run.status, 0);
+        // The shutdown's last step closes the timer; nothing else is printed.
+        EXPECT_EQ(run.output, "GP2X: hardware timer closed\n");
+    }
+}
+
+TEST(Program, MissingJingleEndsStartUpWithItsMessage) {
+    ScratchFolder folder;
+    write_start_up_archives();
+    std::filesystem::remove("data/music0.zda");
+    const ProgramRun run = run_program(folder.path.string(), "-x2");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Unable to load music3: MUS_GETREADY\n");
+}
+
+}  // namespace
