@@ -409,6 +409,32 @@ TEST_F(GeneratedAudioRendered, JinglesEndByThemselvesAndEverySongSounds) {
     }
 }
 
+// The game's own jingle calls on the generated jingles: each starts, ends by itself, and is
+// freed once.
+TEST_F(GeneratedAudioRendered, TheGamesJingleCallsPlayEachGeneratedJingleToItsEnd) {
+    for (int song : {MUS_GETREADY, MUS_LEVELDONE, MUS_DEATH}) {
+        SCOPED_TRACE(song_names[size_t(song)]);
+        int size = 0;
+        uint8_t* bytes = load_song_data(song, &size);
+        ASSERT_NE(bytes, nullptr);
+        int freed = jingles_freed;
+        play_jingle(bytes, size, 128);
+        EXPECT_NE(current_jingle, nullptr);
+        bool over = false;
+        // A hang guard, not a timing limit.
+        for (int poll = 0; poll < 200000 && !over; poll++) {
+            SDL_Delay(1);
+            SDL_LockAudio();
+            over = current_jingle == nullptr && !Mix_PlayingMusic();
+            SDL_UnlockAudio();
+        }
+        EXPECT_TRUE(over) << "the jingle never ended";
+        collect_finished_jingle();
+        EXPECT_EQ(jingles_freed, freed + 1);
+        std::free(bytes);
+    }
+}
+
 // Frequency of a rendered tone from its rising zero crossings, interpolated between samples.
 double measured_hz(const std::vector<int16_t>& stereo, double from_s, double to_s) {
     std::vector<double> mono;

@@ -1,4 +1,5 @@
 // The thirteen sound effects, synthesised from oscillators, sweeps, noise and envelopes.
+#include <algorithm>
 #include <string>
 
 #include "dataset.h"
@@ -292,6 +293,10 @@ std::vector<ZdaEntry> make_sound_entries() {
     std::vector<ZdaEntry> entries;
     for (const SoundRecipe& r : sound_recipes) {
         std::vector<int16_t> pcm = normalise_to_pcm(r.make(), r.peak);
+        // The last few milliseconds fade out, so no effect ends on a click.
+        int n = int(pcm.size()), fade = std::min(n / 4, ms(5));
+        for (int i = n - fade; i < n; i++)
+            pcm[size_t(i)] = int16_t(pcm[size_t(i)] * (n - i) / (fade + 1));
         entries.push_back({std::string(r.name) + ".wav", encode_wav(pcm)});
     }
     return entries;
