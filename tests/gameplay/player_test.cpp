@@ -6,6 +6,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/blocks.h"
+#include "gameplay/boss.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/level.h"
@@ -445,6 +446,43 @@ TEST(HeroineStage, CellTestsAtTheMapsEdges) {
     EXPECT_TRUE(cell_blocks(5, -3) == cell_blocks(5, 0));
     EXPECT_EQ(collect_tile(20, 10, 0), 0);
     EXPECT_EQ(collect_tile(5, -1, 0), 0);
+}
+
+TEST(HeroineMap, AnUnlistedEntranceRunIsRewrittenAllTheSame) {
+    flat_stage(0, 60, [](LevelBuilder& b) { b.fill(0, 3, GROUND_ROW, GROUND_ROW, 33); });
+    ASSERT_EQ(bonus_entry_count, 0);  // a run from column 0 is no entrance
+    EXPECT_EQ(run_frame(0), PLAYER_CONTINUE);
+    const int expected[] = {5, 4, 5, 4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(level_loaded.tiles0[cell_index(i, GROUND_ROW)], expected[i]);
+    run_frame(0);
+    EXPECT_EQ(fall_speed, 0);  // and she stands on the crumbling floor it became
+    EXPECT_EQ(crumbling_tiles.count, 3);
+}
+
+TEST(HeroineStage, ChaseViewFollowsTheBossAndFallingBehindItIsDeath) {
+    struct Case {
+        int boss_fine_x;
+        int boss_x;
+        int heroine_x;
+        int camera;
+        int dying;
+    };
+    const Case cases[] = {
+        {400, 100, 300, 200, 0},      // ahead of the view's left edge
+        {400, 100, 150, 200, 1},      // behind it
+        {6000, 1500, 1400, 1280, 1},  // the boss reached the map's end
+    };
+    for (const Case& c : cases) {
+        flat_stage(c.heroine_x, 200);
+        boss_index = 6;
+        boss.fine_x = c.boss_fine_x;
+        boss.x = c.boss_x;
+        boss.width = 120;
+        run_frame(0, FrameOptions{0, 1, 0});
+        EXPECT_EQ(camera_x, c.camera) << "boss at " << c.boss_x;
+        EXPECT_EQ(dying, c.dying) << "boss at " << c.boss_x;
+    }
 }
 
 }  // namespace
