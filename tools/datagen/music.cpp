@@ -263,23 +263,58 @@ int motif_step(char c) {
     return 99;  // no new note
 }
 
+int pitch_class(const Style& s, int degree) {
+    return ((note_of(s, 0, degree) % 12) + 12) % 12;
+}
+
+// A note a semitone from a tone of the chord, or a tritone from its root, grates when it
+// lands on a beat.
+bool clashes(const Style& s, int root, int degree) {
+    int pc = pitch_class(s, degree);
+    if ((pc - pitch_class(s, root) + 12) % 12 == 6) return true;
+    for (int tone : {0, 2, 4}) {
+        int d = (pc - pitch_class(s, root + tone) + 12) % 12;
+        if (d == 1 || d == 11) return true;
+    }
+    return false;
+}
+
+// The nearest scale step that is a tone of the chord, below first.
+int nearest_chord_tone(int root, int degree) {
+    for (int d : {0, -1, 1, -2, 2})
+        if (((degree + d - root) % 7 + 7) % 7 % 2 == 0 && ((degree + d - root) % 7 + 7) % 7 != 6)
+            return degree + d;
+    return root;
+}
+
 // Lead line over four chords. shift moves every note by scale steps; vary changes some
-// off-beat notes by a step.
+// off-beat notes by a step. Notes on a beat that would grate against the chord, and notes
+// held into a bar whose chord they grate against, move to a chord tone.
 void write_melody(XmPattern& p, const XmModule& m, const Style& s, const std::string& motif,
                   const std::array<int, 4>& chords, int ch, int ins, int volume, int shift,
                   int vary, Prng& rng) {
     if (!ins) return;
+    int held = 99;  // degree of the note sounding, 99 none
     for (int row = 0; row < PATTERN_ROWS; row++) {
         char c = motif[size_t(row)];
+        int root = centred(chords[size_t(row / ROWS_PER_BAR)]);
         if (c == '-') {
             put_off(p, m, row, ch);
+            held = 99;
             continue;
         }
         int step = motif_step(c);
-        if (step == 99) continue;
-        if (vary && row % 4 != 0 && prng_range(rng, 0, 99) < vary)
-            step += prng_range(rng, 0, 1) ? 1 : -1;
-        int degree = centred(chords[size_t(row / ROWS_PER_BAR)]) + step + shift;
+        int degree;
+        if (step == 99) {
+            if (row % ROWS_PER_BAR != 0 || held == 99 || !clashes(s, root, held)) continue;
+            degree = held;
+        } else {
+            if (vary && row % 4 != 0 && prng_range(rng, 0, 99) < vary)
+                step += prng_range(rng, 0, 1) ? 1 : -1;
+            degree = root + step + shift;
+        }
+        if (row % 4 == 0 && clashes(s, root, degree)) degree = nearest_chord_tone(root, degree);
+        held = degree;
         int accent = row % 4 == 0 ? 0 : -6;
         put_note(p, m, row, ch, note_of(s, s.tonic, degree), ins, volume + accent);
     }
