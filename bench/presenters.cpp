@@ -101,7 +101,8 @@ const BenchCase CASES[] = {
     {"antialiased/24bit", ANTIALIASED, 3, "doubled/24bit"},
 };
 
-// Prints the usual table and keeps each benchmark's best time per frame for the summary.
+// Prints the usual table and keeps each benchmark's best processor time per frame for the
+// summary (the presenters run on one thread; processor time stays steady on a busy machine).
 class SummaryReporter : public benchmark::ConsoleReporter {
    public:
     std::map<std::string, double> best_ns;
@@ -111,7 +112,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         for (const Run& run : reports) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             const double ns =
-                run.GetAdjustedRealTime() * (1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+                run.GetAdjustedCPUTime() * (1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
             auto [it, fresh] = best_ns.emplace(run.run_name.function_name, ns);
             if (!fresh && ns < it->second) it->second = ns;
         }
@@ -131,15 +132,15 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-20s %12s %18s\n", "presenter", "us/frame", "x plain doubling");
+    std::printf("\n%-20s %14s %18s\n", "presenter", "cpu us/frame", "x plain doubling");
     for (const BenchCase& c : CASES) {
         const auto it = reporter.best_ns.find(c.name);
         const auto base = reporter.best_ns.find(c.baseline);
         if (it == reporter.best_ns.end()) continue;
         if (base == reporter.best_ns.end()) {
-            std::printf("%-20s %12.1f %18s\n", c.name, it->second / 1000, "-");
+            std::printf("%-20s %14.1f %18s\n", c.name, it->second / 1000, "-");
         } else {
-            std::printf("%-20s %12.1f %18.2f\n", c.name, it->second / 1000,
+            std::printf("%-20s %14.1f %18.2f\n", c.name, it->second / 1000,
                         it->second / base->second);
         }
     }
