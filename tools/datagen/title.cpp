@@ -82,29 +82,32 @@ Canvas make_well_done() {
     const Rgb gold = rgb(252, 200, 40), gold_dark = rgb(200, 120, 20),
               gold_light = rgb(255, 244, 170);
     const Rgb leaf = rgb(60, 170, 70), leaf_dark = rgb(30, 100, 40);
-    // laurels: two arcs of leaves
+    // laurels: two arcs of leaves along a stem, each leaf turned along the arc
     for (int side = -1; side <= 1; side += 2)
-        for (int i = 0; i < 8; i++) {
-            int a = 140 + i * 22;
-            int x = 80 + side * (icos(a) * 58 / 1024), y = 56 + isin(a) * 44 / 1024 + 6;
-            fill_ellipse(c, x, y, 6, 3, leaf_dark);
-            fill_ellipse(c, x, y - 1, 5, 2, leaf);
+        for (int i = 0; i < 9; i++) {
+            int a = 136 + i * 20;
+            int x = 80 + side * (icos(a) * 58 / 1024), y = 62 + isin(a) * 44 / 1024;
+            int tx = -side * isin(a) / 160, ty = icos(a) / 160;  // tangent, about 6 pixels
+            int nx = ty * 3 / 5, ny = -tx * 3 / 5;               // normal, about 4 pixels
+            fill_polygon(c,
+                         {{x - tx, y - ty}, {x + nx, y + ny}, {x + tx, y + ty}, {x - nx, y - ny}},
+                         leaf_dark);
+            fill_polygon(c, {{x - tx + 1, y - ty}, {x + nx / 2, y + ny / 2}, {x + tx, y + ty}},
+                         leaf);
         }
-    // the cup
+    // the handles, then the bowl over their inner ends
+    for (int side = 0; side < 2; side++) {
+        int hx = side ? 110 : 50;
+        fill_circle(c, hx, 30, 11, gold_dark);
+        fill_circle(c, hx, 30, 9, gold);
+        fill_circle(c, hx, 30, 6, gold_dark);
+        fill_circle(c, hx, 30, 5, MAGENTA);
+    }
     fill_polygon(c, {{50, 16}, {110, 16}, {104, 50}, {90, 62}, {70, 62}, {56, 50}}, gold_dark);
     fill_polygon(c, {{53, 18}, {107, 18}, {101, 48}, {88, 59}, {72, 59}, {59, 48}}, gold);
     fill_polygon(c, {{60, 20}, {68, 20}, {66, 48}, {62, 46}}, gold_light);
     fill_rect(c, 50, 12, 60, 6, gold_dark);
     fill_rect(c, 52, 13, 56, 3, gold_light);
-    for (int side = 0; side < 2; side++) {  // handles
-        int hx = side ? 112 : 48;
-        draw_circle(c, hx, 30, 10, gold_dark);
-        draw_circle(c, hx, 30, 9, gold);
-        draw_circle(c, hx, 30, 8, gold_dark);
-    }
-    fill_rect(c, 50, 20, 60, 22, MAGENTA);  // the handles' insides stay open behind the bowl
-    fill_polygon(c, {{53, 20}, {107, 20}, {101, 48}, {88, 59}, {72, 59}, {59, 48}}, gold);
-    fill_polygon(c, {{60, 22}, {67, 22}, {65, 47}, {62, 45}}, gold_light);
     fill_rect(c, 74, 62, 12, 14, gold_dark);
     fill_rect(c, 77, 62, 4, 14, gold);
     fill_polygon(c, {{60, 86}, {100, 86}, {94, 76}, {66, 76}}, gold_dark);
