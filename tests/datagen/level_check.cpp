@@ -116,6 +116,9 @@ void check_codes(const Map& m, Report& report) {
                 if (r != 0) report.add("exit alias 255 below row 0 at (%d, %d)", c, r);
                 continue;
             }
+            // An exit touching the top of the map is written 255 there: 239 in row 0 ends the
+            // map unless row 1 holds 239 as well, a trap for every later edit.
+            if (k == 239 && r == 0) report.add("exit code 239 in row 0 at column %d", c);
             int want = -1;
             for (const CodeMeaning& meaning : object_codes)
                 if (k >= meaning.first && k <= meaning.last) want = meaning.cls;

@@ -9,80 +9,36 @@
 #include <cstdio>
 #include <cstdlib>
 
+// clang-format off
 const WorldMaterials world_materials[8] = {
+    // ground top, ground fill, step blocks, platform, hazard strip, pools, bushes,
+    // enemy types, flavour (extra weight of pits, steps, hazards, pools, platforms, stairs)
     // World 1: meadow.
-    {{161, 162, 163},
-     {201, 202, 203},
-     {170, 171},
-     24,
-     106,
-     true,
-     true,
-     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_BRUTE, ENEMY_FLYER}},
+    {{161, 162, 163}, {201, 202, 203}, {170, 171}, 24, 106, true, true,
+     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_BRUTE, ENEMY_FLYER},            {0, 1, 0, 0, 0, 1}},
     // World 2: forest.
-    {{164, 165, 166},
-     {204, 205, 206},
-     {172, 173},
-     27,
-     106,
-     true,
-     true,
-     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_ARMOURED}},
+    {{164, 165, 166}, {204, 205, 206}, {172, 173}, 27, 106, true, true,
+     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_ARMOURED},         {0, 0, 0, 0, 2, 0}},
     // World 3: caves (also the bonus levels).
-    {{161, 162, 163},
-     {208, 209, 210},
-     {170, 171},
-     30,
-     106,
-     true,
-     true,
-     {ENEMY_WALKER, ENEMY_BRUTE, ENEMY_FLYER, ENEMY_BOBBER}},
+    {{161, 162, 163}, {208, 209, 210}, {170, 171}, 30, 106, true, true,
+     {ENEMY_WALKER, ENEMY_BRUTE, ENEMY_FLYER, ENEMY_BOBBER},             {0, 0, 1, 0, 0, 2}},
     // World 4: volcano.
-    {{164, 165, 166},
-     {211, 212, 213},
-     {172, 173},
-     24,
-     106,
-     true,
-     true,
-     {ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_SPIKY, ENEMY_BOBBER}},
+    {{164, 165, 166}, {211, 212, 213}, {172, 173}, 24, 106, true, true,
+     {ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_SPIKY, ENEMY_BOBBER},            {0, 0, 2, 2, 0, 0}},
     // World 5: desert.
-    {{167, 168, 169},
-     {201, 202, 203},
-     {170, 171},
-     27,
-     106,
-     true,
-     true,
-     {ENEMY_CRAWLER, ENEMY_ARMOURED, ENEMY_FLYER, ENEMY_FAST_FLYER}},
+    {{167, 168, 169}, {201, 202, 203}, {170, 171}, 27, 106, true, true,
+     {ENEMY_CRAWLER, ENEMY_ARMOURED, ENEMY_FLYER, ENEMY_FAST_FLYER},     {2, 1, 0, 0, 0, 0}},
     // World 6: swamp.
-    {{167, 168, 169},
-     {204, 205, 206},
-     {172, 173},
-     30,
-     106,
-     true,
-     true,
-     {ENEMY_BRUTE, ENEMY_SPIKY, ENEMY_FLYER, ENEMY_FAST_FLYER}},
+    {{167, 168, 169}, {204, 205, 206}, {172, 173}, 30, 106, true, true,
+     {ENEMY_BRUTE, ENEMY_SPIKY, ENEMY_FLYER, ENEMY_FAST_FLYER},          {0, 0, 0, 3, 1, 0}},
     // World 7: the fortress.
-    {{161, 162, 163},
-     {208, 209, 210},
-     {170, 171},
-     24,
-     106,
-     true,
-     false,
-     {ENEMY_ARMOURED, ENEMY_SPIKY, ENEMY_BOBBER, ENEMY_FAST_FLYER}},
+    {{161, 162, 163}, {208, 209, 210}, {170, 171}, 24, 106, true, false,
+     {ENEMY_ARMOURED, ENEMY_SPIKY, ENEMY_BOBBER, ENEMY_FAST_FLYER},      {1, 0, 2, 0, 1, 0}},
     // The test level.
-    {{161, 162, 163},
-     {201, 202, 203},
-     {170, 171},
-     24,
-     106,
-     true,
-     false,
-     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BRUTE}},
+    {{161, 162, 163}, {201, 202, 203}, {170, 171}, 24, 106, true, false,
+     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BRUTE},            {0, 0, 0, 0, 0, 0}},
 };
+// clang-format on
 
 namespace {
 
@@ -90,6 +46,7 @@ namespace {
 constexpr int GROUND_TOP = 16;
 constexpr int GROUND_BOTTOM = 26;
 constexpr int NO_GROUND = LEV_ROWS;  // ground row of a pit column
+constexpr int MIN_RUBIES = 6;        // rubies a stage holds at least, when it has the room
 
 // Fixed-seed linear congruential generator; the high bits are the better ones.
 struct Rng {
@@ -140,6 +97,7 @@ struct Level {
     const WorldMaterials* mat = nullptr;
     Rng rng{1};
     int blocks = 0;
+    int rubies = 0;
 };
 
 void fail(const char* what) {
@@ -184,6 +142,7 @@ void pool_column(Level& lv, int c, int surface, uint8_t surface_code) {
 }
 
 void put_ruby(Level& lv, int c, int r) {
+    lv.rubies++;
     put(lv, c, r, CODE_RUBY);
     put(lv, c + 1, r, CODE_RUBY + 1);
     put(lv, c, r + 1, CODE_RUBY + 40);
@@ -329,6 +288,8 @@ void emit_dressed_run(Level& lv, const StageRules& rules, Cursor& at, int len, S
     } else {
         int pick = random_between(lv.rng, 0, 9);
         if (lv.blocks < rules.min_blocks) pick = 0;
+        if (lv.blocks >= rules.min_blocks && lv.rubies < MIN_RUBIES && random_chance(lv.rng, 60))
+            pick = 5;
         if (pick < 5)
             dress_block_row(lv, rules, a, b, g);
         else if (pick < 8)
@@ -496,7 +457,7 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
                 emit_stairs(lv, rules, at);
                 break;
         }
-        if (checkpoint && at.c > lv.cols / 2) {
+        if (checkpoint && at.c > lv.cols * 2 / 5) {
             int a = at.c;
             emit_flat(lv, at, 8);
             put_checkpoint(lv, a, at.g);
@@ -513,6 +474,7 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
     if (at.c != lv.cols - end_len) fail("stage overran its width");
     int a = at.c;
     emit_flat(lv, at, lv.cols - at.c);
+    if (checkpoint) put_checkpoint(lv, a, at.g);
     put_exit(lv, a + end_len / 2, at.g);
 }
 
@@ -531,6 +493,11 @@ StageRules stage_rules(int world, int stage) {
     rules.pool_weight = world_materials[world - 1].liquid_pools ? 2 : 0;
     rules.platform_weight = stage < 2 && world == 1 ? 0 : 1 + d / 12;
     rules.stairs_weight = 2;
+    const uint8_t* flavour = world_materials[world - 1].flavour;
+    int* weights[6] = {&rules.gap_weight,  &rules.step_weight,     &rules.hazard_weight,
+                       &rules.pool_weight, &rules.platform_weight, &rules.stairs_weight};
+    for (int i = 0; i < 6; i++)
+        if (*weights[i] > 0 || i == 1 || i == 5) *weights[i] += flavour[i];
     rules.min_blocks = world == 1 && stage == 1 ? 8 : 3;
     rules.entrances = 1 + (d % 3 == 0 ? 1 : 0);
     rules.warp = stage == 2 + (world * 3) % 5;  // one stage per world, stages 2..6

@@ -50,6 +50,9 @@ struct WorldMaterials {
     bool liquid_pools;       // the world has pools of its liquid
     bool bushes;             // the tileset draws the 6 x 2 bush at 48
     uint8_t enemy_types[4];  // enemy types met in the world, easiest first
+    // The world's character: extra weight of pits, steps, hazard strips, pools, platform
+    // crossings and stairs in its stages.
+    uint8_t flavour[6];
 };
 
 // By tileset 0..7 (7: the test level).
