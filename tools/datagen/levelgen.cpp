@@ -79,6 +79,7 @@ struct StageRules {
     int max_rise;       // highest step up (rows)
     int enemy_percent;  // chance that a long flat run holds an enemy group
     int max_group;      // enemies in one group
+    int runway;         // flat columns at least between two obstacles
     int enemy_kinds;    // how many of the world's enemy types appear (1..4)
     int hazard_weight, pool_weight, platform_weight, stairs_weight, gap_weight, step_weight;
     int min_blocks;  // bonus blocks the stage holds at least
@@ -176,9 +177,10 @@ void put_enemy(Level& lv, uint8_t type, int x, int y) {
 
 // A row of bricks and bonus blocks four rows over the heroine's head, bumpable from below.
 void dress_block_row(Level& lv, const StageRules& rules, int a, int b, int g) {
-    int pieces = std::min((b - a - 1) / 3, 1 + random_between(lv.rng, 0, 3));
+    // The run's last columns stay open overhead: the jump at whatever follows needs its height.
+    int pieces = std::min((b - a - 7) / 3, 1 + random_between(lv.rng, 0, 3));
     if (pieces < 1) return;
-    int c = a + (b - a + 1 - 3 * pieces) / 2;
+    int c = a + 1;
     int r = g - 6;
     if (!air_free(lv, c, c + 3 * pieces - 1, r - 3, g - 1)) return;
     for (int i = 0; i < pieces; i++, c += 3) {
@@ -213,21 +215,28 @@ void dress_bush(Level& lv, int a, int b, int g) {
     }
 }
 
-// A hidden bonus entrance: a short ledge of entrance tiles high above the run. When it
-// crumbles after the visit the heroine drops back onto the ground below.
+// A hidden bonus entrance: a short ledge of entrance tiles out of a jump's reach from the ground,
+// reached from the top of a row of bricks and bonus blocks beside it. When it crumbles after
+// the visit the heroine drops back onto the ground below.
 bool dress_entrance(Level& lv, int a, int b, int g) {
-    if (b - a + 1 < 8) return false;
-    int c = a + 2;
-    int r = g - 6;
-    if (!air_free(lv, c - 1, c + 4, r - 3, g - 1)) return false;
-    for (int i = 0; i < 4; i++) put(lv, c + i, r, CODE_ENTRANCE);
+    if (b - a + 1 < 20) return false;
+    int blocks_at = a + 1;
+    int ledge_at = a + 10;
+    int ledge_row = g - 9;
+    int block_row = g - 6;
+    if (!air_free(lv, blocks_at, blocks_at + 5, block_row - 3, g - 1) ||
+        !air_free(lv, ledge_at - 1, ledge_at + 4, ledge_row - 3, g - 1))
+        return false;
+    put_brick(lv, blocks_at, block_row);
+    put_bonus_block(lv, blocks_at + 3, block_row);
+    for (int i = 0; i < 4; i++) put(lv, ledge_at + i, ledge_row, CODE_ENTRANCE);
     return true;
 }
 
 // A hidden warp block: 3 x 2 cells of 159 where a jump from the run bumps its bottom row.
 bool dress_warp(Level& lv, int a, int b, int g) {
-    if (b - a + 1 < 7) return false;
-    int c = a + (b - a - 2) / 2;
+    if (b - a + 1 < 11) return false;
+    int c = a + 2;
     int r = g - 6;
     if (!air_free(lv, c, c + 2, r - 3, g - 1)) return false;
     for (int i = 0; i < 3; i++) {
@@ -416,6 +425,35 @@ void put_checkpoint(Level& lv, int a, int g) {
     put(lv, a + 3, g - 2, CODE_CHECKPOINT);
 }
 
+// Pairs of rubies on the running line of flat stretches from column first to column last,
+// with a second pair at jump height when high is set, until the level holds want rubies.
+void add_ruby_lines(Level& lv, int first, int last, bool high, int want) {
+    for (int c = first; c + 8 < last && lv.rubies < want; c++) {
+        int g = lv.ground[c];
+        bool flat = g != NO_GROUND;
+        for (int k = 0; k < 6 && flat; k++) flat = lv.ground[c + k] == g;
+        if (!flat) continue;
+        bool low = air_free(lv, c, c + 5, g - 3, g - 1);
+        bool up = high && air_free(lv, c, c + 5, g - 8, g - 4);
+        if (low) put_ruby(lv, c, g - 2), put_ruby(lv, c + 3, g - 2);
+        if (up) put_ruby(lv, c + 1, g - 6), put_ruby(lv, c + 4, g - 6);
+        if (low || up) c += 7;
+    }
+}
+
+// Single bonus blocks over flat stretches (with open air after them) until the level holds
+// want blocks.
+void add_bonus_blocks(Level& lv, int first, int last, int want) {
+    for (int c = first; c + 9 < last && lv.blocks < want; c++) {
+        int g = lv.ground[c];
+        bool flat = g != NO_GROUND;
+        for (int k = 0; k < 9 && flat; k++) flat = lv.ground[c + k] == g;
+        if (!flat || !air_free(lv, c - 1, c + 8, g - 9, g - 1)) continue;
+        put_bonus_block(lv, c, g - 6);
+        c += 5;
+    }
+}
+
 // The grammar shared by ordinary stages, bonus levels and the test level.
 void grow_stage(Level& lv, StageRules rules, int start_row) {
     Cursor at{0, start_row};
@@ -464,7 +502,9 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
             checkpoint = false;
             continue;
         }
-        emit_dressed_run(lv, rules, at, random_between(lv.rng, 7, 15), secrets);
+        int len = random_between(lv.rng, std::max(7, rules.runway - 3), 16);
+        if (secrets.entrances_left > 0 && at.c >= secrets.next_entrance) len = 20;
+        emit_dressed_run(lv, rules, at, len, secrets);
     }
     // The way out: a last flat stretch (dressed while there is room) and the exit gate.
     while (at.c < lv.cols - end_len) {
@@ -476,6 +516,8 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
     emit_flat(lv, at, lv.cols - at.c);
     if (checkpoint) put_checkpoint(lv, a, at.g);
     put_exit(lv, a + end_len / 2, at.g);
+    add_bonus_blocks(lv, 24, a, rules.min_blocks);
+    if (!rules.bonus) add_ruby_lines(lv, 24, a, false, MIN_RUBIES);
 }
 
 StageRules stage_rules(int world, int stage) {
@@ -486,6 +528,7 @@ StageRules stage_rules(int world, int stage) {
     rules.max_rise = 2 + d / 20;                  // 2..4
     rules.enemy_percent = 55 + d;
     rules.max_group = 1 + d / 20;
+    rules.runway = 15 - d / 7;  // 15..8
     rules.enemy_kinds = std::min(4, 2 + (stage - 1) / 3);
     rules.gap_weight = 3 + d / 10;
     rules.step_weight = 3;
@@ -535,17 +578,7 @@ std::vector<uint8_t> build_bonus_level(int number) {
     start_level(lv, rules.cols, BONUS_TILESET, static_cast<uint32_t>(1000 + number));
     grow_stage(lv, rules, 22);
     // The bonus is the rubies: a line on every flat stretch that has room for one.
-    for (int c = 10; c + 8 < lv.cols - 14; c++) {
-        int g = lv.ground[c];
-        bool flat = g != NO_GROUND;
-        for (int k = 0; k < 6 && flat; k++) flat = lv.ground[c + k] == g;
-        if (!flat) continue;
-        bool low = air_free(lv, c, c + 5, g - 3, g - 1);
-        bool high = air_free(lv, c, c + 5, g - 8, g - 4);
-        if (low) put_ruby(lv, c, g - 2), put_ruby(lv, c + 3, g - 2);
-        if (high) put_ruby(lv, c + 1, g - 6), put_ruby(lv, c + 4, g - 6);
-        if (low || high) c += 7;
-    }
+    add_ruby_lines(lv, 10, lv.cols - 14, true, 1000);
     return encode_level(lv);
 }
 
