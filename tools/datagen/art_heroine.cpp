@@ -205,6 +205,15 @@ Canvas draw_heroine(int look, int frame) {
                 !(get_px(c, x, 21) == MAGENTA))
                 put_px(c, x, 20, rgb(44, 24, 36));
     }
+    if (look > 0) {
+        // a tiara across the top of her hair: gold when powered, silver with the shield
+        Rgb band = look == 1 ? rgb(252, 208, 56) : rgb(220, 232, 255);
+        Rgb gem = look == 1 ? rgb(232, 24, 64) : rgb(64, 220, 248);
+        int y = 2 - plan.lift;
+        for (int x = 12; x <= 16; x++) put_px(c, x, y, band);
+        put_px(c, 14, y - 1, band);
+        put_px(c, 14, y, gem);
+    }
     recolour_look(c, look);
     return c;
 }
