@@ -219,7 +219,11 @@ struct Style {
     const char* snare;
     const char* hat;
     bool shuffle;  // long-short rows
+    int echo;      // rows after which the lead repeats softly (0 = dry)
     uint32_t seed;
+    // The order of sections: 'I' intro, 'V' verse, 'C' chorus, 'H' harmonised verse,
+    // 'B' bridge.
+    const char* form;
 };
 
 std::string strip_bars(const char* text, size_t want, const char* song) {
@@ -407,6 +411,31 @@ void write_drums(XmPattern& p, const XmModule& m, const Style& s, int level, boo
     if (crash) put_note(p, m, 0, CH_HAT, DRUM_NOTE, INS_CRASH, 34);
 }
 
+// A roll over the last beat of a section leads into the next one: rising snare hits, or
+// falling toms in songs that use them.
+void write_fill(XmPattern& p, const XmModule& m, const Style& s) {
+    bool toms = std::string(s.snare).find_first_of("tu") != std::string::npos;
+    for (int k = 0; k < 4; k++) {
+        int row = PATTERN_ROWS - 4 + k;
+        if (toms)
+            put_note(p, m, row, CH_SNARE, DRUM_NOTE + 7 - k * 3, INS_TOM, 36 + k * 4);
+        else
+            put_note(p, m, row, CH_SNARE, DRUM_NOTE, INS_SNARE, 20 + k * 8);
+    }
+}
+
+// The lead again, softer and later, on the counter voice: an echo off cave walls.
+void write_echo(XmPattern& p, const XmModule& m, const Style& s) {
+    if (!s.echo) return;
+    for (int row = 0; row + s.echo < PATTERN_ROWS; row++) {
+        const XmCell& lead = cell(p, m, row, CH_LEAD);
+        if (!lead.note) continue;
+        XmCell& echo = cell(p, m, row + s.echo, CH_COUNTER);
+        echo = lead;
+        if (lead.volume) echo.volume = uint8_t(0x10 + (lead.volume - 0x10) * 2 / 5);
+    }
+}
+
 // Long-short rows give a swing; the speeds average the song's six ticks a row.
 void write_shuffle(XmPattern& p, const XmModule& m, const Style& s) {
     if (!s.shuffle) return;
@@ -451,6 +480,8 @@ XmModule compose_song(const Style& s) {
     write_arp(verse, m, s, arp, s.verse, 0);
     write_pad(verse, m, s, s.verse);
     write_drums(verse, m, s, 2, true);
+    write_fill(verse, m, s);
+    write_echo(verse, m, s);
     write_shuffle(verse, m, s);
 
     XmPattern& chorus = add_pattern(m, PATTERN_ROWS);
@@ -459,6 +490,8 @@ XmModule compose_song(const Style& s) {
     write_arp(chorus, m, s, arp_back, s.chorus, 0);
     write_pad(chorus, m, s, s.chorus);
     write_drums(chorus, m, s, 2, true);
+    write_fill(chorus, m, s);
+    write_echo(chorus, m, s);
     write_shuffle(chorus, m, s);
 
     XmPattern& harmony = add_pattern(m, PATTERN_ROWS);
@@ -469,6 +502,7 @@ XmModule compose_song(const Style& s) {
     write_arp(harmony, m, s, arp, s.verse, 0);
     write_pad(harmony, m, s, s.verse);
     write_drums(harmony, m, s, 2, false);
+    write_fill(harmony, m, s);
     write_shuffle(harmony, m, s);
 
     XmPattern& bridge = add_pattern(m, PATTERN_ROWS);
@@ -479,7 +513,13 @@ XmModule compose_song(const Style& s) {
     write_drums(bridge, m, s, 1, false);
     write_shuffle(bridge, m, s);
 
-    m.orders = {0, 1, 2, 3, 4, 2, 3};
+    const std::string sections = "IVCHB";
+    for (const char* f = s.form; *f; f++) {
+        size_t section = sections.find(*f);
+        if (section == std::string::npos) fail("unknown section in song form", s.name);
+        m.orders.push_back(int(section));
+    }
+    if (m.orders.empty()) fail("empty song form", s.name);
     return m;
 }
 
@@ -491,88 +531,88 @@ const Style song_styles[] = {
      {0, 5, 3, 4}, {3, 4, 0, 5},
      "0...2.4.7.....4.|5...4.2.4...-...|0...2.4.7...9...|8.7.4...2...-...",
      "R..RO..R5..RO.R.", "0.1.2.3.2.1.0.1.",
-     "x.....x.x.......", "....x.......x..o", "x.o.x.o.x.o.x.o.", false, 11},
+     "x.....x.x.......", "....x.......x..o", "x.o.x.o.x.o.x.o.", false, 0, 11, "IVCHBCH"},
     {"highscore", xm_note(5, 5), MAJOR, 110, INS_FLUTE, INS_MALLET, INS_MALLET, INS_BASS, INS_PAD,
      {0, 3, 4, 0}, {5, 3, 1, 4},
      "4.....2.0.......|2...4...2.1.0...|4.....5.7.......|5...4...2...-...",
      "R.......5...O...", "0...1...2...1...",
-     "x.......x.......", "....x.......x...", "..o...o...o...o.", false, 12},
+     "x.......x.......", "....x.......x...", "..o...o...o...o.", false, 0, 12, "IVCBHC"},
     {"boss", xm_note(5, 4), HARMONIC_MINOR, 150, INS_BRASS, INS_SQUARE, INS_PLUCK, INS_PLUCK, 0,
      {0, 0, 5, 4}, {3, 4, 0, 6},
      "0...0.1.2...1.0.|a...0...4...-...|4...4.5.6...5.4.|2...1...0...-...",
      "RRORRORRRRORRO5R", "0.2.3.2.0.2.3.2.",
-     "x...x...x...x.o.", "....x.......x.xo", "x.x.x.x.x.x.x.xx", false, 13},
+     "x...x...x...x.o.", "....x.......x.xo", "x.x.x.x.x.x.x.xx", false, 0, 13, "IVCHVC"},
     {"desert2", xm_note(5, 4), HARMONIC_MINOR, 124, INS_FLUTE, INS_PULSE, INS_MALLET, INS_PLUCK, 0,
      {0, 3, 4, 0}, {5, 3, 4, 4},
      "4...3.2.1...2...|0.1.2.....-.....|4.5.4.3.2...1...|0...b...0...-...",
      "R..5..R.R..5..O.", "0.1.2.1.0.1.2.3.",
-     "x.....x...x.....", "....t...u...x.t.", "s.s.s.s.s.s.s.s.", false, 14},
+     "x.....x...x.....", "....t...u...x.t.", "s.s.s.s.s.s.s.s.", false, 0, 14, "IVHCBC"},
     {"swamp2", xm_note(4, 11), MINOR, 98, INS_SQUARE, INS_FLUTE, INS_MALLET, INS_PLUCK, INS_PAD,
      {0, 5, 3, 4}, {3, 0, 6, 4},
      "0.....2.4.....2.|1.....0.b...-...|0.....2.4...7...|6.....4.2...-...",
      "R...R.5.O...R.5.", "0..2..1..0..3...",
-     "x.....x...x.....", "....x.......x...", "x.ox.ox.x.ox.ox.", true, 15},
+     "x.....x...x.....", "....x.......x...", "x.ox.ox.x.ox.ox.", true, 0, 15, "IVCBHC"},
     {"mountain1", xm_note(5, 2), MAJOR, 128, INS_PULSE, INS_SQUARE, INS_MALLET, INS_BASS, 0,
      {0, 4, 5, 3}, {3, 0, 4, 4},
      "0...2.4.....2.4.|5.....4...2.....|0...2.4.7.....4.|2.....1...0...-.",
      "R...R.O.R...5.O.", "0.1.2.1.0.1.2.3.",
-     "x.....x.x.....x.", "....x.......x...", "x.x.x.x.x.x.x.x.", false, 21},
+     "x.....x.x.....x.", "....x.......x...", "x.x.x.x.x.x.x.x.", false, 0, 21, "IVCHBCH"},
     {"mountain2", xm_note(4, 7), MIXOLYDIAN, 136, INS_SQUARE, INS_PULSE, INS_MALLET, INS_PLUCK, 0,
      {0, 6, 3, 0}, {3, 4, 6, 0},
      "4.4.2.0...2.4...|7.....4.....2...|4.4.2.0...2.4.5.|4.....2...0.-...",
      "R.R.O.R.R.R.5.R.", "0.2.1.2.3.2.1.2.",
-     "x...x.x.x...x...", "....x.......x..x", "x.x.x.x.x.x.x.x.", false, 22},
+     "x...x.x.x...x...", "....x.......x..x", "x.x.x.x.x.x.x.x.", false, 0, 22, "IVHCBHC"},
     {"snow1", xm_note(5, 5), LYDIAN, 104, INS_FLUTE, INS_MALLET, INS_MALLET, INS_BASS, INS_PAD,
      {0, 1, 0, 1}, {5, 1, 3, 4},
      "4.......3...2...|1.......-.......|4...5...7.......|6...4...2...-...",
      "R.......5.......", "0.2.3.4.3.2.1.2.",
-     "x...............", "........x.......", "..o...o...o...o.", false, 31},
+     "x...............", "........x.......", "..o...o...o...o.", false, 0, 31, "IVBCHB"},
     {"snow2", xm_note(4, 9), MINOR, 96, INS_MALLET, INS_FLUTE, INS_MALLET, INS_BASS, INS_PAD,
      {0, 5, 2, 6}, {3, 4, 0, 0},
      "0.2.4...2.4.7...|6...4...2...-...|0.2.4...2.4.5...|4...2...0...-...",
      "R.......O...5...", "3.2.1.0.3.2.1.0.",
-     "x.......x.......", "........x.......", "o...o...o...o...", false, 32},
+     "x.......x.......", "........x.......", "o...o...o...o...", false, 6, 32, "IVCBH"},
     {"cave1", xm_note(4, 9), DORIAN, 100, INS_FLUTE, INS_PULSE, INS_MALLET, INS_BASS, INS_PAD,
      {0, 3, 0, 3}, {5, 6, 0, 4},
      "0.......2.......|4...3...2...-...|0.......5.......|4...2...0...-...",
      "R.....R.5.....5.", "0..2..3..2..0...",
-     "x.........x.....", "........o.......", "....o.......o...", false, 41},
+     "x.........x.....", "........o.......", "....o.......o...", false, 3, 41, "IBVCBH"},
     {"cave2", xm_note(5, 2), MINOR, 92, INS_MALLET, INS_FLUTE, INS_MALLET, INS_BASS, INS_PAD,
      {0, 5, 6, 4}, {3, 0, 4, 0},
      "4...2...0...2...|4.......-.......|4...5...7...5...|4.......2...-...",
      "R...R...L...R...", "0.2.0.3.0.2.0.4.",
-     "x.......x..x....", "....o.......o...", "..o...o...o...o.", false, 42},
+     "x.......x..x....", "....o.......o...", "..o...o...o...o.", false, 3, 42, "IVBCH"},
     {"lava1", xm_note(5, 0), HARMONIC_MINOR, 148, INS_BRASS, INS_SQUARE, INS_PLUCK, INS_PLUCK, 0,
      {0, 5, 3, 4}, {3, 4, 5, 4},
      "0.0.2.4...2.0...|4...6...4...-...|0.0.2.4...7.6...|4...2...1...-...",
      "ROROROROROROR5O5", "0.2.3.2.0.2.3.2.",
-     "x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", false, 51},
+     "x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", false, 0, 51, "IVCHC"},
     {"lava2", xm_note(4, 6), PHRYGIAN, 140, INS_SQUARE, INS_BRASS, INS_PLUCK, INS_PLUCK, 0,
      {0, 1, 0, 6}, {5, 6, 0, 1},
      "0...1...0...b...|0.....2.4...-...|4...5...4...2...|1...0...b...-...",
      "R.RR.RR.R.RR.R5O", "0.1.2.1.3.1.2.1.",
-     "x..x..x...x..x..", "....x.......x...", "x.xxx.xxx.xxx.xx", false, 52},
+     "x..x..x...x..x..", "....x.......x...", "x.xxx.xxx.xxx.xx", false, 0, 52, "IVCHBC"},
     {"desert1", xm_note(5, 2), PHRYGIAN_DOMINANT, 116, INS_FLUTE, INS_MALLET, INS_MALLET,
      INS_PLUCK, 0,
      {0, 1, 0, 6}, {3, 1, 0, 0},
      "0.1.2...1.0.....|2.3.4...3.2.1...|4.5.4.3.2.1.0...|1.....0.....-...",
      "R.....R...5.R...", "0.2.1.2.0.2.1.3.",
-     "x.........x.....", "....u...t...u..t", "s...s.s.s...s.s.", false, 61},
+     "x.........x.....", "....u...t...u..t", "s...s.s.s...s.s.", false, 0, 61, "IVCBHC"},
     {"savannah1", xm_note(4, 7), MAJOR, 122, INS_MALLET, INS_FLUTE, INS_MALLET, INS_BASS, 0,
      {0, 3, 4, 3}, {5, 3, 4, 0},
      "0.2.4.2.0...4...|3.2.0.....-.....|4.5.4.2.0...2...|0.....-.........",
      "R..R..5.R..R..O.", "0.1.2.3.2.1.0.1.",
-     "x.....x...x.....", "..t...u...t.u.t.", "s.ss.ss.s.ss.ss.", false, 71},
+     "x.....x...x.....", "..t...u...t.u.t.", "s.ss.ss.s.ss.ss.", false, 0, 71, "IVCHBCH"},
     {"savannah2", xm_note(5, 0), MIXOLYDIAN, 130, INS_SQUARE, INS_MALLET, INS_MALLET, INS_PLUCK, 0,
      {0, 6, 3, 0}, {3, 6, 0, 4},
      "4...4.2.4...7...|4...2...0...-...|4...4.2.4...5.4.|2...0...-.......",
      "R..R..O.R..R..5.", "0.2.3.2.1.2.3.2.",
-     "x..x..x...x.....", "....x.......x...", "x.s.x.s.x.s.x.s.", false, 72},
+     "x..x..x...x.....", "....x.......x...", "x.s.x.s.x.s.x.s.", false, 0, 72, "IVHCBC"},
     {"swamp1", xm_note(5, 4), DORIAN, 94, INS_SQUARE, INS_FLUTE, INS_MALLET, INS_PLUCK, INS_PAD,
      {0, 3, 0, 4}, {5, 3, 6, 4},
      "0.....2.3...2...|0.....-.........|4.....3.2...0...|1.....0.....-...",
      "R.....5.O.....5.", "0..1..2..1..0...",
-     "x.....x.....x...", "....x.......x...", "x.ox.ox.x.ox.ox.", true, 81},
+     "x.....x.....x...", "....x.......x...", "x.ox.ox.x.ox.ox.", true, 0, 81, "IVCBHC"},
 };
 // clang-format on
 
