@@ -21,6 +21,11 @@ static std::vector<Archive> make_data_set() {
     set.push_back({"music0", make_song_entries(0)});
     set.push_back({"music1", make_song_entries(1)});
     set.push_back({"music2", make_song_entries(2)});
+    set.push_back({"tiles", make_tile_entries()});
+    set.push_back({"back0", make_background_entries(0)});
+    set.push_back({"back1", make_background_entries(1)});
+    set.push_back({"back2", make_background_entries(2)});
+    set.push_back({"story", make_story_entries()});
     for (int world = 1; world <= 7; world++)
         set.push_back({"w" + std::to_string(world), make_world_level_entries(world)});
     set.push_back({"bonus", make_bonus_level_entries()});
@@ -31,6 +36,8 @@ static std::vector<Archive> make_data_set() {
 static std::vector<ZdaEntry> make_run_files() {
     std::vector<ZdaEntry> files;
     files.push_back({"test.lev", make_test_level()});
+    files.push_back(make_test_tile_file());
+    files.push_back(make_test_background_file());
     return files;
 }
 
