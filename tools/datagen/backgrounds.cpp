@@ -31,31 +31,42 @@ int ridge_y(const Layer& l, uint32_t seed, int x, int period) {
 
 void draw_tree(Canvas& c, int kind, int x, int ground, int size, Rgb col) {
     switch (kind) {
-    case 1:  // pine
-        fill_polygon(c, {{x, ground - size * 3}, {x + size, ground - size / 2}, {x - size, ground - size / 2}}, col);
-        fill_rect(c, x - 1, ground - size / 2, 2, size / 2 + 1, col);
-        break;
-    case 2:  // acacia
-        draw_line(c, x, ground, x - 1, ground - size * 2, col);
-        draw_line(c, x + 1, ground, x, ground - size * 2, col);
-        draw_line(c, x, ground - size * 2 + 2, x - size, ground - size * 3, col);
-        draw_line(c, x, ground - size * 2 + 2, x + size, ground - size * 3, col);
-        fill_ellipse(c, x, ground - size * 3, size * 2, std::max(2, size / 2), col);
-        break;
-    case 3:  // swamp tree: leaning trunk, drooping crown
-        fill_polygon(c, {{x - 2, ground}, {x + 2, ground}, {x + size / 2 + 1, ground - size * 3}, {x + size / 2 - 2, ground - size * 3}}, col);
-        fill_ellipse(c, x + size / 2, ground - size * 3, size + 2, size / 2 + 2, col);
-        for (int k = -size; k <= size; k += 3) draw_line(c, x + size / 2 + k, ground - size * 3, x + size / 2 + k, ground - size * 2 - (k & 3), col);
-        break;
-    case 4:  // cactus
-        fill_rect(c, x - 2, ground - size * 2, 4, size * 2, col);
-        fill_rect(c, x - 6, ground - size, 4, 2, col);
-        fill_rect(c, x - 6, ground - size - 5, 2, 6, col);
-        fill_rect(c, x + 2, ground - size - 2, 4, 2, col);
-        fill_rect(c, x + 4, ground - size - 7, 2, 6, col);
-        break;
-    default:
-        break;
+        case 1:  // pine
+            fill_polygon(c,
+                         {{x, ground - size * 3},
+                          {x + size, ground - size / 2},
+                          {x - size, ground - size / 2}},
+                         col);
+            fill_rect(c, x - 1, ground - size / 2, 2, size / 2 + 1, col);
+            break;
+        case 2:  // acacia
+            draw_line(c, x, ground, x - 1, ground - size * 2, col);
+            draw_line(c, x + 1, ground, x, ground - size * 2, col);
+            draw_line(c, x, ground - size * 2 + 2, x - size, ground - size * 3, col);
+            draw_line(c, x, ground - size * 2 + 2, x + size, ground - size * 3, col);
+            fill_ellipse(c, x, ground - size * 3, size * 2, std::max(2, size / 2), col);
+            break;
+        case 3:  // swamp tree: leaning trunk, drooping crown
+            fill_polygon(c,
+                         {{x - 2, ground},
+                          {x + 2, ground},
+                          {x + size / 2 + 1, ground - size * 3},
+                          {x + size / 2 - 2, ground - size * 3}},
+                         col);
+            fill_ellipse(c, x + size / 2, ground - size * 3, size + 2, size / 2 + 2, col);
+            for (int k = -size; k <= size; k += 3)
+                draw_line(c, x + size / 2 + k, ground - size * 3, x + size / 2 + k,
+                          ground - size * 2 - (k & 3), col);
+            break;
+        case 4:  // cactus
+            fill_rect(c, x - 2, ground - size * 2, 4, size * 2, col);
+            fill_rect(c, x - 6, ground - size, 4, 2, col);
+            fill_rect(c, x - 6, ground - size - 5, 2, 6, col);
+            fill_rect(c, x + 2, ground - size - 2, 4, 2, col);
+            fill_rect(c, x + 4, ground - size - 7, 2, 6, col);
+            break;
+        default:
+            break;
     }
 }
 
@@ -92,7 +103,8 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
     for (int y = 0; y < h / 2; y++)
         for (int x = 0; x < w; x++) {
             int n = noise_fbm(seed + 11, x, y * 3, 64, 4, 0);
-            if (n > 150) put_px(c, x, y, mix(get_px(c, x, y), s.haze, std::min(150, (n - 150) * 2)));
+            if (n > 150)
+                put_px(c, x, y, mix(get_px(c, x, y), s.haze, std::min(150, (n - 150) * 2)));
         }
     // silhouette layers, far to near
     for (int li = 0; li < s.layer_count; li++) {
@@ -102,7 +114,10 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
             // a ceiling hanging from the top with stalactites, darker towards the viewer
             for (int x = 0; x < w; x++) {
                 int n = noise_fbm(ls, x, 3, l.cell, 3, 0);
-                int spike = (hash3(ls, x / 6, 0) % 5 == 0) ? int(hash3(ls, x / 6, 1) % unsigned(l.amp)) * (3 - std::abs((x % 6) - 3)) / 3 : 0;
+                int spike = (hash3(ls, x / 6, 0) % 5 == 0)
+                                ? int(hash3(ls, x / 6, 1) % unsigned(l.amp)) *
+                                      (3 - std::abs((x % 6) - 3)) / 3
+                                : 0;
                 int bottom = l.base + l.amp * n / 512 + spike;
                 for (int y = 0; y < bottom && y < h; y++) {
                     int t = noise_fbm(ls + 1, x, y, 16, 3, 0);
@@ -117,8 +132,11 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
                 int t = noise_fbm(ls + 7, x, y, 8, 2, 0);
                 Rgb col = shade(l.colour, 93 + t * 14 / 255);
                 // the layer fades into the haze at its foot
-                col = mix(col, s.haze, std::max(0, std::min(90, (y - ry) / 3)) * (s.layer_count - li) / s.layer_count);
-                if (l.caps && y - ry < 6 + int(hash3(ls, x, 2) % 5) && ry < l.base - l.amp * 3 / 5) col = mix(WHITE, col, (y - ry) * 20);
+                col = mix(
+                    col, s.haze,
+                    std::max(0, std::min(90, (y - ry) / 3)) * (s.layer_count - li) / s.layer_count);
+                if (l.caps && y - ry < 6 + int(hash3(ls, x, 2) % 5) && ry < l.base - l.amp * 3 / 5)
+                    col = mix(WHITE, col, (y - ry) * 20);
                 if (y == ry) col = shade(col, 125);
                 put_px(c, x, y, col);
             }
@@ -127,7 +145,8 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
             Prng tr{ls};
             for (int x = prng_range(tr, 4, 40); x < w; x += prng_range(tr, 30, 90)) {
                 int ry = ridge_y(l, ls, x, 0);
-                draw_tree(c, s.trees, x, ry + 2, s.trees == 3 ? prng_range(tr, 9, 15) : prng_range(tr, 5, 9), s.tree);
+                draw_tree(c, s.trees, x, ry + 2,
+                          s.trees == 3 ? prng_range(tr, 9, 15) : prng_range(tr, 5, 9), s.tree);
             }
         }
     }
@@ -137,41 +156,123 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
 Scene world_scene(int world) {
     // by world 1..7: mountain, snow, cave, lava, desert, savannah, swamp
     switch (world) {
-    case 1:
-        return {rgb(70, 130, 220), rgb(140, 190, 240), rgb(200, 225, 245), 4,
-                {Layer{rgb(150, 170, 210), 150, 110, 64, SHAPE_PEAKS, 1}, Layer{rgb(100, 130, 170), 190, 90, 48, SHAPE_PEAKS, 1},
-                 Layer{rgb(70, 120, 90), 235, 50, 64, SHAPE_HILLS, 0}, Layer{rgb(40, 90, 50), 275, 40, 32, SHAPE_HILLS, 0}},
-                rgb(200, 220, 240), 0, 560, 60, 16, rgb(255, 250, 210), 1, rgb(26, 66, 36)};
-    case 2:
-        return {rgb(120, 150, 200), rgb(190, 210, 235), rgb(235, 240, 250), 4,
-                {Layer{rgb(200, 215, 240), 150, 110, 48, SHAPE_PEAKS, 1}, Layer{rgb(160, 185, 220), 200, 90, 64, SHAPE_PEAKS, 1},
-                 Layer{rgb(220, 232, 248), 245, 50, 64, SHAPE_HILLS, 0}, Layer{rgb(240, 246, 255), 280, 30, 32, SHAPE_HILLS, 0}},
-                rgb(235, 242, 252), 0, 150, 70, 12, rgb(255, 255, 240), 1, rgb(60, 100, 110)};
-    case 3:
-        return {rgb(20, 16, 34), rgb(40, 32, 60), rgb(60, 46, 80), 4,
-                {Layer{rgb(60, 52, 84), 70, 60, 32, SHAPE_CAVE, 0}, Layer{rgb(50, 42, 70), 230, 70, 32, SHAPE_PEAKS, 0},
-                 Layer{rgb(34, 28, 50), 40, 50, 24, SHAPE_CAVE, 0}, Layer{rgb(30, 26, 44), 280, 40, 24, SHAPE_HILLS, 0}},
-                rgb(80, 120, 140), 40, 0, 0, 0, BLACK, 0, BLACK};
-    case 4:
-        return {rgb(40, 10, 14), rgb(120, 30, 20), rgb(230, 110, 40), 4,
-                {Layer{rgb(90, 40, 40), 170, 120, 96, SHAPE_PEAKS, 0}, Layer{rgb(60, 26, 28), 210, 80, 48, SHAPE_PEAKS, 0},
-                 Layer{rgb(40, 20, 22), 250, 40, 32, SHAPE_HILLS, 0}, Layer{rgb(24, 12, 14), 285, 25, 16, SHAPE_HILLS, 0}},
-                rgb(200, 80, 30), 30, 120, 110, 14, rgb(255, 200, 90), 0, BLACK};
-    case 5:
-        return {rgb(60, 110, 200), rgb(150, 190, 230), rgb(250, 220, 170), 3,
-                {Layer{rgb(214, 170, 120), 220, 50, 96, SHAPE_DUNES, 0}, Layer{rgb(226, 180, 110), 255, 50, 64, SHAPE_DUNES, 0},
-                 Layer{rgb(200, 150, 80), 285, 30, 48, SHAPE_DUNES, 0}, Layer{}},
-                rgb(250, 230, 190), 0, 500, 60, 22, rgb(255, 250, 200), 4, rgb(120, 110, 60)};
-    case 6:
-        return {rgb(230, 120, 60), rgb(250, 180, 80), rgb(255, 220, 140), 3,
-                {Layer{rgb(200, 120, 80), 215, 40, 96, SHAPE_HILLS, 0}, Layer{rgb(150, 90, 50), 250, 20, 64, SHAPE_FLAT, 0},
-                 Layer{rgb(90, 60, 30), 280, 20, 48, SHAPE_FLAT, 0}, Layer{}},
-                rgb(255, 200, 120), 0, 360, 150, 34, rgb(255, 240, 170), 2, rgb(60, 40, 24)};
-    default:
-        return {rgb(30, 50, 44), rgb(70, 100, 80), rgb(140, 160, 120), 4,
-                {Layer{rgb(90, 110, 90), 190, 40, 64, SHAPE_HILLS, 0}, Layer{rgb(60, 84, 64), 230, 30, 48, SHAPE_HILLS, 0},
-                 Layer{rgb(40, 60, 44), 260, 30, 32, SHAPE_HILLS, 0}, Layer{rgb(26, 40, 28), 288, 14, 16, SHAPE_FLAT, 0}},
-                rgb(150, 170, 130), 0, 420, 60, 10, rgb(220, 230, 200), 3, rgb(30, 44, 30)};
+        case 1:
+            return {rgb(70, 130, 220),
+                    rgb(140, 190, 240),
+                    rgb(200, 225, 245),
+                    4,
+                    {Layer{rgb(150, 170, 210), 150, 110, 64, SHAPE_PEAKS, 1},
+                     Layer{rgb(100, 130, 170), 190, 90, 48, SHAPE_PEAKS, 1},
+                     Layer{rgb(70, 120, 90), 235, 50, 64, SHAPE_HILLS, 0},
+                     Layer{rgb(40, 90, 50), 275, 40, 32, SHAPE_HILLS, 0}},
+                    rgb(200, 220, 240),
+                    0,
+                    560,
+                    60,
+                    16,
+                    rgb(255, 250, 210),
+                    1,
+                    rgb(26, 66, 36)};
+        case 2:
+            return {rgb(120, 150, 200),
+                    rgb(190, 210, 235),
+                    rgb(235, 240, 250),
+                    4,
+                    {Layer{rgb(200, 215, 240), 150, 110, 48, SHAPE_PEAKS, 1},
+                     Layer{rgb(160, 185, 220), 200, 90, 64, SHAPE_PEAKS, 1},
+                     Layer{rgb(220, 232, 248), 245, 50, 64, SHAPE_HILLS, 0},
+                     Layer{rgb(240, 246, 255), 280, 30, 32, SHAPE_HILLS, 0}},
+                    rgb(235, 242, 252),
+                    0,
+                    150,
+                    70,
+                    12,
+                    rgb(255, 255, 240),
+                    1,
+                    rgb(60, 100, 110)};
+        case 3:
+            return {rgb(20, 16, 34),
+                    rgb(40, 32, 60),
+                    rgb(60, 46, 80),
+                    4,
+                    {Layer{rgb(60, 52, 84), 70, 60, 32, SHAPE_CAVE, 0},
+                     Layer{rgb(50, 42, 70), 230, 70, 32, SHAPE_PEAKS, 0},
+                     Layer{rgb(34, 28, 50), 40, 50, 24, SHAPE_CAVE, 0},
+                     Layer{rgb(30, 26, 44), 280, 40, 24, SHAPE_HILLS, 0}},
+                    rgb(80, 120, 140),
+                    40,
+                    0,
+                    0,
+                    0,
+                    BLACK,
+                    0,
+                    BLACK};
+        case 4:
+            return {rgb(40, 10, 14),
+                    rgb(120, 30, 20),
+                    rgb(230, 110, 40),
+                    4,
+                    {Layer{rgb(90, 40, 40), 170, 120, 96, SHAPE_PEAKS, 0},
+                     Layer{rgb(60, 26, 28), 210, 80, 48, SHAPE_PEAKS, 0},
+                     Layer{rgb(40, 20, 22), 250, 40, 32, SHAPE_HILLS, 0},
+                     Layer{rgb(24, 12, 14), 285, 25, 16, SHAPE_HILLS, 0}},
+                    rgb(200, 80, 30),
+                    30,
+                    120,
+                    110,
+                    14,
+                    rgb(255, 200, 90),
+                    0,
+                    BLACK};
+        case 5:
+            return {rgb(60, 110, 200),
+                    rgb(150, 190, 230),
+                    rgb(250, 220, 170),
+                    3,
+                    {Layer{rgb(214, 170, 120), 220, 50, 96, SHAPE_DUNES, 0},
+                     Layer{rgb(226, 180, 110), 255, 50, 64, SHAPE_DUNES, 0},
+                     Layer{rgb(200, 150, 80), 285, 30, 48, SHAPE_DUNES, 0}, Layer{}},
+                    rgb(250, 230, 190),
+                    0,
+                    500,
+                    60,
+                    22,
+                    rgb(255, 250, 200),
+                    4,
+                    rgb(120, 110, 60)};
+        case 6:
+            return {rgb(230, 120, 60),
+                    rgb(250, 180, 80),
+                    rgb(255, 220, 140),
+                    3,
+                    {Layer{rgb(200, 120, 80), 215, 40, 96, SHAPE_HILLS, 0},
+                     Layer{rgb(150, 90, 50), 250, 20, 64, SHAPE_FLAT, 0},
+                     Layer{rgb(90, 60, 30), 280, 20, 48, SHAPE_FLAT, 0}, Layer{}},
+                    rgb(255, 200, 120),
+                    0,
+                    360,
+                    150,
+                    34,
+                    rgb(255, 240, 170),
+                    2,
+                    rgb(60, 40, 24)};
+        default:
+            return {rgb(30, 50, 44),
+                    rgb(70, 100, 80),
+                    rgb(140, 160, 120),
+                    4,
+                    {Layer{rgb(90, 110, 90), 190, 40, 64, SHAPE_HILLS, 0},
+                     Layer{rgb(60, 84, 64), 230, 30, 48, SHAPE_HILLS, 0},
+                     Layer{rgb(40, 60, 44), 260, 30, 32, SHAPE_HILLS, 0},
+                     Layer{rgb(26, 40, 28), 288, 14, 16, SHAPE_FLAT, 0}},
+                    rgb(150, 170, 130),
+                    0,
+                    420,
+                    60,
+                    10,
+                    rgb(220, 230, 200),
+                    3,
+                    rgb(30, 44, 30)};
     }
 }
 
@@ -244,7 +345,9 @@ Canvas draw_bonus_background() {
     Prng rng{909};
     for (int i = 0; i < 90; i++) {
         int x = prng_range(rng, 0, w - 1), y = prng_range(rng, 0, h - 1), r = prng_range(rng, 1, 3);
-        Rgb col = i % 3 == 0 ? rgb(255, 230, 120) : i % 3 == 1 ? rgb(160, 230, 255) : rgb(255, 160, 190);
+        Rgb col = i % 3 == 0   ? rgb(255, 230, 120)
+                  : i % 3 == 1 ? rgb(160, 230, 255)
+                               : rgb(255, 160, 190);
         for (int k = -r; k <= r; k++) {
             put_px(c, x + k, y, col);
             put_px(c, x, y + k, col);
@@ -259,65 +362,65 @@ Canvas draw_boss_background(int boss) {
     static const int worlds[7] = {1, 2, 3, 4, 5, 6, 7};
     Scene s = fitted(world_scene(worlds[boss]));
     switch (boss) {
-    case 0:  // the mountain top at dusk
-        s.sky_top = rgb(40, 40, 100);
-        s.sky_mid = rgb(180, 90, 120);
-        s.sky_bottom = rgb(250, 170, 110);
-        s.haze = rgb(230, 150, 130);
-        s.sun = rgb(255, 210, 140);
-        s.sun_x = 240;
-        s.sun_y = 130;
-        s.sun_r = 20;
-        s.stars = 40;
-        break;
-    case 1:  // ice halls under the night sky
-        s.sky_top = rgb(10, 20, 60);
-        s.sky_mid = rgb(40, 90, 150);
-        s.sky_bottom = rgb(140, 200, 230);
-        s.stars = 120;
-        s.sun = rgb(230, 240, 255);
-        s.sun_x = 70;
-        s.sun_y = 40;
-        s.sun_r = 10;
-        break;
-    case 2:  // the deepest cave
-        s.haze = rgb(120, 60, 160);
-        break;
-    case 3:  // the crater
-        s.sun_r = 0;
-        s.sky_bottom = rgb(255, 140, 40);
-        break;
-    case 4:  // desert night
-        s.sky_top = rgb(10, 10, 40);
-        s.sky_mid = rgb(40, 40, 100);
-        s.sky_bottom = rgb(140, 110, 140);
-        s.stars = 160;
-        s.sun = rgb(240, 240, 220);
-        s.sun_x = 230;
-        s.sun_y = 50;
-        s.sun_r = 14;
-        s.haze = rgb(120, 110, 150);
-        break;
-    case 5:  // savannah sunset
-        s.sky_top = rgb(120, 40, 80);
-        s.sky_mid = rgb(240, 100, 50);
-        s.sky_bottom = rgb(255, 200, 90);
-        s.sun_x = 160;
-        s.sun_y = 150;
-        s.sun_r = 40;
-        s.sun = rgb(255, 150, 60);
-        break;
-    default:  // the dark tower's night
-        s.sky_top = rgb(8, 6, 20);
-        s.sky_mid = rgb(40, 20, 60);
-        s.sky_bottom = rgb(90, 60, 90);
-        s.stars = 150;
-        s.sun = rgb(220, 220, 255);
-        s.sun_x = 250;
-        s.sun_y = 50;
-        s.sun_r = 18;
-        s.haze = rgb(80, 60, 110);
-        break;
+        case 0:  // the mountain top at dusk
+            s.sky_top = rgb(40, 40, 100);
+            s.sky_mid = rgb(180, 90, 120);
+            s.sky_bottom = rgb(250, 170, 110);
+            s.haze = rgb(230, 150, 130);
+            s.sun = rgb(255, 210, 140);
+            s.sun_x = 240;
+            s.sun_y = 130;
+            s.sun_r = 20;
+            s.stars = 40;
+            break;
+        case 1:  // ice halls under the night sky
+            s.sky_top = rgb(10, 20, 60);
+            s.sky_mid = rgb(40, 90, 150);
+            s.sky_bottom = rgb(140, 200, 230);
+            s.stars = 120;
+            s.sun = rgb(230, 240, 255);
+            s.sun_x = 70;
+            s.sun_y = 40;
+            s.sun_r = 10;
+            break;
+        case 2:  // the deepest cave
+            s.haze = rgb(120, 60, 160);
+            break;
+        case 3:  // the crater
+            s.sun_r = 0;
+            s.sky_bottom = rgb(255, 140, 40);
+            break;
+        case 4:  // desert night
+            s.sky_top = rgb(10, 10, 40);
+            s.sky_mid = rgb(40, 40, 100);
+            s.sky_bottom = rgb(140, 110, 140);
+            s.stars = 160;
+            s.sun = rgb(240, 240, 220);
+            s.sun_x = 230;
+            s.sun_y = 50;
+            s.sun_r = 14;
+            s.haze = rgb(120, 110, 150);
+            break;
+        case 5:  // savannah sunset
+            s.sky_top = rgb(120, 40, 80);
+            s.sky_mid = rgb(240, 100, 50);
+            s.sky_bottom = rgb(255, 200, 90);
+            s.sun_x = 160;
+            s.sun_y = 150;
+            s.sun_r = 40;
+            s.sun = rgb(255, 150, 60);
+            break;
+        default:  // the dark tower's night
+            s.sky_top = rgb(8, 6, 20);
+            s.sky_mid = rgb(40, 20, 60);
+            s.sky_bottom = rgb(90, 60, 90);
+            s.stars = 150;
+            s.sun = rgb(220, 220, 255);
+            s.sun_x = 250;
+            s.sun_y = 50;
+            s.sun_r = 18;
+            s.haze = rgb(80, 60, 110);
+            break;
     }
     Canvas c = draw_scene(s, 320, 240, uint32_t(700 + boss));
     if (boss == 6) {
@@ -326,7 +429,8 @@ Canvas draw_boss_background(int boss) {
         fill_rect(c, 140, 70, 40, 170, t);
         fill_polygon(c, {{134, 74}, {160, 30}, {186, 74}}, t);
         for (int i = 0; i < 5; i++) fill_rect(c, 140 + i * 9, 64, 5, 8, t);
-        for (int i = 0; i < 4; i++) fill_rect(c, 154 + (i % 2) * 8, 100 + i * 30, 4, 7, rgb(250, 200, 90));
+        for (int i = 0; i < 4; i++)
+            fill_rect(c, 154 + (i % 2) * 8, 100 + i * 30, 4, 7, rgb(250, 200, 90));
     }
     return c;
 }
@@ -347,7 +451,8 @@ Canvas draw_trainer_logo() {
     // colour the letters with a gold-to-red gradient
     for (int y = 0; y < text.h; y++)
         for (int xx = 0; xx < w; xx++)
-            if (get_px(text, xx, y) != MAGENTA) put_px(text, xx, y, mix(rgb(255, 240, 120), rgb(230, 60, 40), y * 256 / 40));
+            if (get_px(text, xx, y) != MAGENTA)
+                put_px(text, xx, y, mix(rgb(255, 240, 120), rgb(230, 60, 40), y * 256 / 40));
     Canvas shadow = text;
     for (Rgb& p : shadow.px)
         if (p != MAGENTA) p = rgb(30, 10, 40);
@@ -374,7 +479,7 @@ Canvas draw_flash_texture() {
             int n = noise_fbm(515, x, y, 64, 4, 256);
             int a = (isin((x * 2) & 511) + icos((y * 4) & 511) + 2048) / 16;  // 0..255
             int t = (n + a) & 255;
-            Rgb col = t < 85 ? mix(rgb(20, 0, 60), rgb(200, 40, 160), t * 3)
+            Rgb col = t < 85    ? mix(rgb(20, 0, 60), rgb(200, 40, 160), t * 3)
                       : t < 170 ? mix(rgb(200, 40, 160), rgb(255, 200, 60), (t - 85) * 3)
                                 : mix(rgb(255, 200, 60), rgb(20, 0, 60), (t - 170) * 3);
             if ((x & 31) == 0 || (y & 31) == 0) col = shade(col, 130);
@@ -425,20 +530,30 @@ std::vector<ZdaEntry> make_background_entries(int archive) {
         // "background<n>": 1 mountain, 2 snow, 3 lava, 4 swamp, 5 desert, 6 cave, 7 savannah
         static const int world_of[7] = {1, 2, 4, 7, 5, 3, 6};
         for (int n = 1; n <= 7; n++)
-            entries.push_back(picture_entry("background" + std::to_string(n), draw_world_background(world_of[n - 1])));
+            entries.push_back(picture_entry("background" + std::to_string(n),
+                                            draw_world_background(world_of[n - 1])));
     } else if (archive == 1) {
         entries.push_back(picture_entry("bonusbck0", draw_bonus_background()));
-        entries.push_back(picture_entry("clouds_mountain", draw_sky(61, rgb(250, 252, 255), rgb(190, 205, 225), rgb(150, 160, 180))));
-        entries.push_back(picture_entry("clouds_thunder", draw_sky(62, rgb(150, 150, 170), rgb(80, 80, 100), rgb(60, 60, 80))));
-        entries.push_back(picture_entry("clouds_snow", draw_sky(63, rgb(240, 245, 255), rgb(170, 185, 210), rgb(190, 200, 220))));
-        entries.push_back(picture_entry("clouds_lava", draw_sky(64, rgb(120, 80, 70), rgb(60, 30, 30), rgb(50, 30, 30))));
-        entries.push_back(picture_entry("clouds_savannah", draw_sky(65, rgb(255, 230, 190), rgb(230, 150, 110), rgb(200, 120, 100))));
+        entries.push_back(picture_entry(
+            "clouds_mountain",
+            draw_sky(61, rgb(250, 252, 255), rgb(190, 205, 225), rgb(150, 160, 180))));
+        entries.push_back(picture_entry(
+            "clouds_thunder", draw_sky(62, rgb(150, 150, 170), rgb(80, 80, 100), rgb(60, 60, 80))));
+        entries.push_back(picture_entry(
+            "clouds_snow",
+            draw_sky(63, rgb(240, 245, 255), rgb(170, 185, 210), rgb(190, 200, 220))));
+        entries.push_back(picture_entry(
+            "clouds_lava", draw_sky(64, rgb(120, 80, 70), rgb(60, 30, 30), rgb(50, 30, 30))));
+        entries.push_back(picture_entry(
+            "clouds_savannah",
+            draw_sky(65, rgb(255, 230, 190), rgb(230, 150, 110), rgb(200, 120, 100))));
         entries.push_back(picture_entry("tlogo", draw_trainer_logo()));
         entries.push_back(picture_entry("flash", draw_flash_texture()));
         entries.push_back({"tune.dat", make_tunnel_table()});
     } else if (archive == 2) {
         for (int b = 0; b <= 6; b++)
-            entries.push_back(picture_entry("boss" + std::to_string(b) + "bkg", draw_boss_background(b)));
+            entries.push_back(
+                picture_entry("boss" + std::to_string(b) + "bkg", draw_boss_background(b)));
     }
     return entries;
 }

@@ -21,8 +21,8 @@ struct Scene {
     int layer_count;
     std::array<Layer, 4> layers;
     Rgb haze;
-    int stars;          // number of stars in the sky
-    int sun_x, sun_y;   // sun or moon (radius 0: none)
+    int stars;         // number of stars in the sky
+    int sun_x, sun_y;  // sun or moon (radius 0: none)
     int sun_r;
     Rgb sun;
     int trees;  // 0 none, 1 pines, 2 acacias, 3 swamp trees, 4 cacti, 5 stalactites

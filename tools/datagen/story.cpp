@@ -16,8 +16,10 @@ struct Look {
 };
 // Vessa: auburn ponytail, pink bow, teal dress (as in the sprite sheet); Ilvie: smaller, fair
 // hair, lavender dress.
-const Look vessa = {rgb(168, 72, 34), rgb(224, 128, 60), rgb(36, 176, 164), rgb(20, 112, 112), rgb(244, 84, 152)};
-const Look ilvie = {rgb(236, 196, 90), rgb(255, 236, 150), rgb(170, 130, 220), rgb(110, 80, 170), rgb(120, 200, 250)};
+const Look vessa = {rgb(168, 72, 34), rgb(224, 128, 60), rgb(36, 176, 164), rgb(20, 112, 112),
+                    rgb(244, 84, 152)};
+const Look ilvie = {rgb(236, 196, 90), rgb(255, 236, 150), rgb(170, 130, 220), rgb(110, 80, 170),
+                    rgb(120, 200, 250)};
 const Rgb SKIN = rgb(252, 204, 164), INK = rgb(40, 22, 32), BOOT = rgb(120, 66, 40);
 
 // A girl standing with her feet at (x, y), h pixels tall, facing right (1) or left (-1);
@@ -35,8 +37,11 @@ void draw_girl(Canvas& c, int x, int y, int h, int facing, const Look& look, int
     fill_rect(g, cx - h / 10 - 2, foot - h / 14 - 1, h / 10 + 1, h / 14 + 1, BOOT);
     fill_rect(g, cx + h / 20, foot - h / 14 - 1, h / 10 + 1, h / 14 + 1, BOOT);
     // dress: bodice and a flared skirt
-    fill_rect(g, cx - h / 9, head_y + head_r, 2 * (h / 9) + 1, waist - head_y - head_r + 1, look.dress);
-    fill_polygon(g, {{cx - h / 9, waist}, {cx + h / 9, waist}, {cx + h / 4, hem}, {cx - h / 4, hem}}, look.dress);
+    fill_rect(g, cx - h / 9, head_y + head_r, 2 * (h / 9) + 1, waist - head_y - head_r + 1,
+              look.dress);
+    fill_polygon(g,
+                 {{cx - h / 9, waist}, {cx + h / 9, waist}, {cx + h / 4, hem}, {cx - h / 4, hem}},
+                 look.dress);
     draw_line(g, cx + h / 9, waist, cx + h / 4, hem, look.dress_dark);
     fill_rect(g, cx - h / 4, hem - 1, 2 * (h / 4), 1, look.dress_dark);
     fill_rect(g, cx - h / 9, waist, 2 * (h / 9) + 1, 1, look.dress_dark);
@@ -48,7 +53,8 @@ void draw_girl(Canvas& c, int x, int y, int h, int facing, const Look& look, int
     else
         draw_line(g, cx + h / 9, sh, cx + h / 6, waist + h / 10, SKIN);
     // ponytail behind, head, hair, bow
-    fill_ellipse(g, cx - head_r - h / 16, head_y + head_r / 2, h / 12 + 1, head_r + h / 12, look.hair);
+    fill_ellipse(g, cx - head_r - h / 16, head_y + head_r / 2, h / 12 + 1, head_r + h / 12,
+                 look.hair);
     fill_circle(g, cx, head_y, head_r, SKIN);
     fill_ellipse(g, cx - 1, head_y - head_r / 2, head_r + 1, head_r / 2 + 1, look.hair);
     fill_rect(g, cx - head_r, head_y - head_r / 2, head_r / 2 + 1, head_r, look.hair);
@@ -66,10 +72,28 @@ void draw_girl(Canvas& c, int x, int y, int h, int facing, const Look& look, int
 
 // A tall hooded shadow with burning eyes: the one who carried Ilvie off.
 void draw_shadow(Canvas& c, int x, int y, int h, Rgb body) {
-    fill_polygon(c, {{x, y - h}, {x + h / 4, y - h * 3 / 4}, {x + h / 3, y}, {x - h / 3, y}, {x - h / 4, y - h * 3 / 4}}, body);
+    fill_polygon(c,
+                 {{x, y - h},
+                  {x + h / 4, y - h * 3 / 4},
+                  {x + h / 3, y},
+                  {x - h / 3, y},
+                  {x - h / 4, y - h * 3 / 4}},
+                 body);
     // ragged wings
-    fill_polygon(c, {{x - h / 5, y - h * 3 / 4}, {x - h, y - h * 5 / 6}, {x - h * 3 / 4, y - h / 2}, {x - h, y - h / 3}, {x - h / 4, y - h / 3}}, body);
-    fill_polygon(c, {{x + h / 5, y - h * 3 / 4}, {x + h, y - h * 5 / 6}, {x + h * 3 / 4, y - h / 2}, {x + h, y - h / 3}, {x + h / 4, y - h / 3}}, body);
+    fill_polygon(c,
+                 {{x - h / 5, y - h * 3 / 4},
+                  {x - h, y - h * 5 / 6},
+                  {x - h * 3 / 4, y - h / 2},
+                  {x - h, y - h / 3},
+                  {x - h / 4, y - h / 3}},
+                 body);
+    fill_polygon(c,
+                 {{x + h / 5, y - h * 3 / 4},
+                  {x + h, y - h * 5 / 6},
+                  {x + h * 3 / 4, y - h / 2},
+                  {x + h, y - h / 3},
+                  {x + h / 4, y - h / 3}},
+                 body);
     fill_rect(c, x - h / 12 - 2, y - h * 3 / 4 - 2, 3, 2, rgb(255, 210, 60));
     fill_rect(c, x + h / 12, y - h * 3 / 4 - 2, 3, 2, rgb(255, 210, 60));
 }
@@ -90,9 +114,16 @@ void draw_ground(Canvas& c, int y, Rgb top, Rgb bottom) {
 }
 
 void draw_crystal(Canvas& c, int x, int y, int h, Rgb col) {
-    fill_polygon(c, {{x - h / 4, y}, {x - h / 4, y - h * 2 / 3}, {x, y - h}, {x + h / 4, y - h * 2 / 3}, {x + h / 4, y}}, col);
+    fill_polygon(c,
+                 {{x - h / 4, y},
+                  {x - h / 4, y - h * 2 / 3},
+                  {x, y - h},
+                  {x + h / 4, y - h * 2 / 3},
+                  {x + h / 4, y}},
+                 col);
     draw_line(c, x, y - h + 1, x, y - 1, shade(col, 140));
-    fill_polygon(c, {{x + 1, y}, {x + 1, y - h + 2}, {x + h / 4, y - h * 2 / 3}, {x + h / 4, y}}, shade(col, 75));
+    fill_polygon(c, {{x + 1, y}, {x + 1, y - h + 2}, {x + h / 4, y - h * 2 / 3}, {x + h / 4, y}},
+                 shade(col, 75));
 }
 
 void draw_cage(Canvas& c, int x, int y, int w, int h) {
@@ -126,123 +157,129 @@ Canvas world_backdrop(int world, uint32_t seed) {
 Canvas draw_story(int n) {
     Canvas c;
     switch (n) {
-    case 1: {  // home: the sisters in the mountain valley
-        c = world_backdrop(1, 801);
-        draw_ground(c, 170, rgb(90, 170, 70), rgb(50, 110, 40));
-        draw_cottage(c, 40, 172);
-        for (int i = 0; i < 14; i++) put_px(c, 120 + i * 13, 178 + (i * 7) % 15, i % 2 ? rgb(250, 230, 90) : rgb(240, 100, 120));
-        draw_girl(c, 170, 186, 44, 1, vessa, 0);
-        draw_girl(c, 205, 186, 34, -1, ilvie, 1);
-        break;
-    }
-    case 2: {  // the storm: a winged shadow carries Ilvie away
-        c = world_backdrop(1, 802);
-        for (Rgb& p : c.px) p = mix(p, rgb(20, 16, 50), 170);
-        draw_ground(c, 170, rgb(40, 70, 40), rgb(20, 40, 24));
-        draw_line(c, 60, 0, 72, 30, rgb(255, 255, 200));
-        draw_line(c, 72, 30, 64, 52, rgb(255, 255, 200));
-        draw_line(c, 64, 52, 80, 90, rgb(255, 255, 200));
-        draw_shadow(c, 220, 110, 70, rgb(16, 10, 24));
-        draw_girl(c, 228, 122, 28, -1, ilvie, 1);
-        draw_girl(c, 110, 188, 44, 1, vessa, 1);
-        break;
-    }
-    case 3: {  // the snow fields: footprints towards an ice fortress
-        c = world_backdrop(2, 803);
-        draw_ground(c, 165, rgb(240, 246, 255), rgb(200, 215, 240));
-        draw_tower(c, 250, 150, 26, 70, rgb(150, 190, 230), rgb(230, 250, 255));
-        for (int i = 0; i < 9; i++) fill_ellipse(c, 40 + i * 14, 190 - i * 3, 2, 1, rgb(170, 190, 220));
-        draw_girl(c, 170, 168, 40, 1, vessa, 0);
-        break;
-    }
-    case 4: {  // a blue ribbon in the snow: Ilvie came this way
-        c = world_backdrop(2, 804);
-        draw_ground(c, 160, rgb(240, 246, 255), rgb(200, 215, 240));
-        fill_ellipse(c, 200, 178, 6, 3, ilvie.bow);
-        draw_line(c, 200, 178, 192, 186, ilvie.bow);
-        draw_line(c, 200, 178, 209, 187, ilvie.bow);
-        draw_girl(c, 150, 186, 48, 1, vessa, 1);
-        break;
-    }
-    case 5: {  // into the crystal cave
-        c = world_backdrop(3, 805);
-        draw_ground(c, 172, rgb(70, 60, 90), rgb(30, 26, 44));
-        const Rgb cols[3] = {rgb(80, 220, 230), rgb(236, 120, 210), rgb(140, 240, 180)};
-        for (int i = 0; i < 9; i++) draw_crystal(c, 20 + i * 36, 174, 16 + (i * 11) % 22, cols[i % 3]);
-        draw_girl(c, 160, 190, 42, 1, vessa, 1);
-        break;
-    }
-    case 6: {  // the burning wasteland
-        c = world_backdrop(4, 806);
-        draw_ground(c, 168, rgb(70, 40, 36), rgb(30, 16, 16));
-        for (int x = 0; x < STORY_W; x++) {
-            int y = 182 + ((isin((x * 6) & 511) * 3) >> 10);
-            fill_rect(c, x, y, 1, 4, rgb(255, 140 + (x % 40), 40));
+        case 1: {  // home: the sisters in the mountain valley
+            c = world_backdrop(1, 801);
+            draw_ground(c, 170, rgb(90, 170, 70), rgb(50, 110, 40));
+            draw_cottage(c, 40, 172);
+            for (int i = 0; i < 14; i++)
+                put_px(c, 120 + i * 13, 178 + (i * 7) % 15,
+                       i % 2 ? rgb(250, 230, 90) : rgb(240, 100, 120));
+            draw_girl(c, 170, 186, 44, 1, vessa, 0);
+            draw_girl(c, 205, 186, 34, -1, ilvie, 1);
+            break;
         }
-        draw_girl(c, 120, 178, 42, 1, vessa, 0);
-        break;
-    }
-    case 7: {  // the desert and its buried temple
-        c = world_backdrop(5, 807);
-        fill_polygon(c, {{200, 160}, {250, 110}, {300, 160}}, rgb(200, 160, 100));
-        fill_polygon(c, {{250, 110}, {300, 160}, {250, 160}}, rgb(170, 130, 80));
-        draw_ground(c, 170, rgb(240, 212, 140), rgb(210, 170, 100));
-        draw_girl(c, 110, 188, 44, 1, vessa, 0);
-        break;
-    }
-    case 8: {  // savannah at sunset
-        c = world_backdrop(6, 808);
-        draw_ground(c, 172, rgb(200, 170, 60), rgb(120, 90, 30));
-        draw_tree(c, 2, 260, 172, 12, rgb(50, 30, 20));
-        draw_girl(c, 140, 190, 44, 1, vessa, 1);
-        break;
-    }
-    case 9: {  // the swamp, the dark tower far away
-        c = world_backdrop(7, 809);
-        draw_tower(c, 240, 140, 18, 60, rgb(24, 30, 26), rgb(250, 200, 90));
-        draw_ground(c, 170, rgb(60, 90, 50), rgb(30, 40, 28));
-        for (int y = 120; y < 170; y++)
-            for (int x = 0; x < STORY_W; x++)
-                if (noise_fbm(909, x, y * 3, 32, 3, 0) > 140) put_px(c, x, y, mix(get_px(c, x, y), rgb(200, 220, 200), 90));
-        draw_girl(c, 100, 186, 44, 1, vessa, 0);
-        break;
-    }
-    case 10: {  // Ilvie in her cage at the top of the tower
-        c = make_canvas(STORY_W, STORY_H, BLACK);
-        fill_gradient_v(c, 0, 0, STORY_W, STORY_H, rgb(30, 20, 40), rgb(70, 50, 70));
-        for (int y = 0; y < STORY_H; y += 16)
-            for (int x = (y / 16 % 2) * 16; x < STORY_W; x += 32) draw_rect(c, x, y, 32, 16, rgb(50, 36, 60));
-        fill_rect(c, 40, 40, 40, 60, rgb(20, 30, 60));
-        fill_circle(c, 60, 60, 8, rgb(230, 230, 250));
-        draw_cage(c, 140, 80, 48, 70);
-        draw_girl(c, 164, 146, 40, -1, ilvie, 0);
-        break;
-    }
-    case 11: {  // before the last gate, lightning over the tower
-        c = draw_scene(fitted(world_scene(7)), STORY_W, STORY_H, 811);
-        for (Rgb& p : c.px) p = mix(p, rgb(20, 10, 40), 150);
-        draw_tower(c, 130, 200, 60, 130, rgb(14, 10, 24), rgb(250, 120, 60));
-        draw_line(c, 250, 0, 236, 40, WHITE);
-        draw_line(c, 236, 40, 252, 70, WHITE);
-        draw_girl(c, 80, 192, 46, 1, vessa, 1);
-        break;
-    }
-    default: {  // together again at sunrise
-        Scene s = fitted(world_scene(1));
-        s.sky_top = rgb(90, 120, 200);
-        s.sky_mid = rgb(250, 170, 140);
-        s.sky_bottom = rgb(255, 220, 150);
-        s.haze = rgb(255, 200, 170);
-        s.sun_x = 160;
-        s.sun_y = 74;
-        s.sun_r = 24;
-        s.sun = rgb(255, 236, 160);
-        c = draw_scene(s, STORY_W, STORY_H, 812);
-        draw_ground(c, 168, rgb(100, 180, 80), rgb(50, 110, 40));
-        draw_girl(c, 145, 190, 46, 1, vessa, 1);
-        draw_girl(c, 178, 190, 36, -1, ilvie, 1);
-        break;
-    }
+        case 2: {  // the storm: a winged shadow carries Ilvie away
+            c = world_backdrop(1, 802);
+            for (Rgb& p : c.px) p = mix(p, rgb(20, 16, 50), 170);
+            draw_ground(c, 170, rgb(40, 70, 40), rgb(20, 40, 24));
+            draw_line(c, 60, 0, 72, 30, rgb(255, 255, 200));
+            draw_line(c, 72, 30, 64, 52, rgb(255, 255, 200));
+            draw_line(c, 64, 52, 80, 90, rgb(255, 255, 200));
+            draw_shadow(c, 220, 110, 70, rgb(16, 10, 24));
+            draw_girl(c, 228, 122, 28, -1, ilvie, 1);
+            draw_girl(c, 110, 188, 44, 1, vessa, 1);
+            break;
+        }
+        case 3: {  // the snow fields: footprints towards an ice fortress
+            c = world_backdrop(2, 803);
+            draw_ground(c, 165, rgb(240, 246, 255), rgb(200, 215, 240));
+            draw_tower(c, 250, 150, 26, 70, rgb(150, 190, 230), rgb(230, 250, 255));
+            for (int i = 0; i < 9; i++)
+                fill_ellipse(c, 40 + i * 14, 190 - i * 3, 2, 1, rgb(170, 190, 220));
+            draw_girl(c, 170, 168, 40, 1, vessa, 0);
+            break;
+        }
+        case 4: {  // a blue ribbon in the snow: Ilvie came this way
+            c = world_backdrop(2, 804);
+            draw_ground(c, 160, rgb(240, 246, 255), rgb(200, 215, 240));
+            fill_ellipse(c, 200, 178, 6, 3, ilvie.bow);
+            draw_line(c, 200, 178, 192, 186, ilvie.bow);
+            draw_line(c, 200, 178, 209, 187, ilvie.bow);
+            draw_girl(c, 150, 186, 48, 1, vessa, 1);
+            break;
+        }
+        case 5: {  // into the crystal cave
+            c = world_backdrop(3, 805);
+            draw_ground(c, 172, rgb(70, 60, 90), rgb(30, 26, 44));
+            const Rgb cols[3] = {rgb(80, 220, 230), rgb(236, 120, 210), rgb(140, 240, 180)};
+            for (int i = 0; i < 9; i++)
+                draw_crystal(c, 20 + i * 36, 174, 16 + (i * 11) % 22, cols[i % 3]);
+            draw_girl(c, 160, 190, 42, 1, vessa, 1);
+            break;
+        }
+        case 6: {  // the burning wasteland
+            c = world_backdrop(4, 806);
+            draw_ground(c, 168, rgb(70, 40, 36), rgb(30, 16, 16));
+            for (int x = 0; x < STORY_W; x++) {
+                int y = 182 + ((isin((x * 6) & 511) * 3) >> 10);
+                fill_rect(c, x, y, 1, 4, rgb(255, 140 + (x % 40), 40));
+            }
+            draw_girl(c, 120, 178, 42, 1, vessa, 0);
+            break;
+        }
+        case 7: {  // the desert and its buried temple
+            c = world_backdrop(5, 807);
+            fill_polygon(c, {{200, 160}, {250, 110}, {300, 160}}, rgb(200, 160, 100));
+            fill_polygon(c, {{250, 110}, {300, 160}, {250, 160}}, rgb(170, 130, 80));
+            draw_ground(c, 170, rgb(240, 212, 140), rgb(210, 170, 100));
+            draw_girl(c, 110, 188, 44, 1, vessa, 0);
+            break;
+        }
+        case 8: {  // savannah at sunset
+            c = world_backdrop(6, 808);
+            draw_ground(c, 172, rgb(200, 170, 60), rgb(120, 90, 30));
+            draw_tree(c, 2, 260, 172, 12, rgb(50, 30, 20));
+            draw_girl(c, 140, 190, 44, 1, vessa, 1);
+            break;
+        }
+        case 9: {  // the swamp, the dark tower far away
+            c = world_backdrop(7, 809);
+            draw_tower(c, 240, 140, 18, 60, rgb(24, 30, 26), rgb(250, 200, 90));
+            draw_ground(c, 170, rgb(60, 90, 50), rgb(30, 40, 28));
+            for (int y = 120; y < 170; y++)
+                for (int x = 0; x < STORY_W; x++)
+                    if (noise_fbm(909, x, y * 3, 32, 3, 0) > 140)
+                        put_px(c, x, y, mix(get_px(c, x, y), rgb(200, 220, 200), 90));
+            draw_girl(c, 100, 186, 44, 1, vessa, 0);
+            break;
+        }
+        case 10: {  // Ilvie in her cage at the top of the tower
+            c = make_canvas(STORY_W, STORY_H, BLACK);
+            fill_gradient_v(c, 0, 0, STORY_W, STORY_H, rgb(30, 20, 40), rgb(70, 50, 70));
+            for (int y = 0; y < STORY_H; y += 16)
+                for (int x = (y / 16 % 2) * 16; x < STORY_W; x += 32)
+                    draw_rect(c, x, y, 32, 16, rgb(50, 36, 60));
+            fill_rect(c, 40, 40, 40, 60, rgb(20, 30, 60));
+            fill_circle(c, 60, 60, 8, rgb(230, 230, 250));
+            draw_cage(c, 140, 80, 48, 70);
+            draw_girl(c, 164, 146, 40, -1, ilvie, 0);
+            break;
+        }
+        case 11: {  // before the last gate, lightning over the tower
+            c = draw_scene(fitted(world_scene(7)), STORY_W, STORY_H, 811);
+            for (Rgb& p : c.px) p = mix(p, rgb(20, 10, 40), 150);
+            draw_tower(c, 130, 200, 60, 130, rgb(14, 10, 24), rgb(250, 120, 60));
+            draw_line(c, 250, 0, 236, 40, WHITE);
+            draw_line(c, 236, 40, 252, 70, WHITE);
+            draw_girl(c, 80, 192, 46, 1, vessa, 1);
+            break;
+        }
+        default: {  // together again at sunrise
+            Scene s = fitted(world_scene(1));
+            s.sky_top = rgb(90, 120, 200);
+            s.sky_mid = rgb(250, 170, 140);
+            s.sky_bottom = rgb(255, 220, 150);
+            s.haze = rgb(255, 200, 170);
+            s.sun_x = 160;
+            s.sun_y = 74;
+            s.sun_r = 24;
+            s.sun = rgb(255, 236, 160);
+            c = draw_scene(s, STORY_W, STORY_H, 812);
+            draw_ground(c, 168, rgb(100, 180, 80), rgb(50, 110, 40));
+            draw_girl(c, 145, 190, 46, 1, vessa, 1);
+            draw_girl(c, 178, 190, 36, -1, ilvie, 1);
+            break;
+        }
     }
     vignette(c);
     return c;
@@ -252,6 +289,7 @@ Canvas draw_story(int n) {
 
 std::vector<ZdaEntry> make_story_entries() {
     std::vector<ZdaEntry> entries;
-    for (int n = 1; n <= 12; n++) entries.push_back(picture_entry("story" + std::to_string(n), draw_story(n)));
+    for (int n = 1; n <= 12; n++)
+        entries.push_back(picture_entry("story" + std::to_string(n), draw_story(n)));
     return entries;
 }

@@ -19,8 +19,8 @@ constexpr int SHEET_W = 320;
 constexpr int SHEET_H = 88;
 
 struct Material {
-    Rgb cap, cap_dark;     // grass, snow, moss, sand ...
-    Rgb soil_a, soil_b;    // the ground body, mixed by noise
+    Rgb cap, cap_dark;      // grass, snow, moss, sand ...
+    Rgb soil_a, soil_b;     // the ground body, mixed by noise
     Rgb stone, stone_dark;  // platforms and step blocks
     Rgb brick, mortar;
     Rgb leaf, leaf_dark, bloom;  // decorations
@@ -29,7 +29,16 @@ struct Material {
     int decor;                   // which family of decorations the world grows
 };
 
-enum Decor { DECOR_MEADOW, DECOR_SNOW, DECOR_CAVE, DECOR_LAVA, DECOR_DESERT, DECOR_SAVANNAH, DECOR_SWAMP, DECOR_TEST };
+enum Decor {
+    DECOR_MEADOW,
+    DECOR_SNOW,
+    DECOR_CAVE,
+    DECOR_LAVA,
+    DECOR_DESERT,
+    DECOR_SAVANNAH,
+    DECOR_SWAMP,
+    DECOR_TEST
+};
 
 // By tileset 0..7: mountain, snow, cave, lava, desert, savannah, swamp, test; index 8 is the
 // plain test sheet of the run folder.
@@ -37,27 +46,30 @@ const Material materials[9] = {
     {rgb(84, 176, 64), rgb(48, 120, 40), rgb(126, 88, 56), rgb(98, 66, 42), rgb(142, 140, 150),
      rgb(92, 90, 104), rgb(184, 84, 56), rgb(90, 50, 40), rgb(70, 160, 60), rgb(34, 100, 40),
      rgb(250, 230, 90), rgb(170, 176, 190), rgb(240, 244, 250), rgb(28, 24, 30), DECOR_MEADOW},
-    {rgb(240, 248, 255), rgb(180, 206, 236), rgb(120, 150, 196), rgb(88, 112, 160), rgb(168, 206, 236),
-     rgb(96, 136, 190), rgb(110, 150, 208), rgb(60, 80, 130), rgb(46, 120, 92), rgb(24, 76, 64),
-     rgb(250, 250, 255), rgb(150, 220, 250), rgb(236, 252, 255), rgb(20, 30, 54), DECOR_SNOW},
+    {rgb(240, 248, 255), rgb(180, 206, 236), rgb(120, 150, 196), rgb(88, 112, 160),
+     rgb(168, 206, 236), rgb(96, 136, 190), rgb(110, 150, 208), rgb(60, 80, 130), rgb(46, 120, 92),
+     rgb(24, 76, 64), rgb(250, 250, 255), rgb(150, 220, 250), rgb(236, 252, 255), rgb(20, 30, 54),
+     DECOR_SNOW},
     {rgb(70, 150, 130), rgb(40, 98, 90), rgb(86, 76, 108), rgb(60, 52, 80), rgb(120, 110, 144),
      rgb(70, 62, 94), rgb(120, 96, 150), rgb(54, 40, 70), rgb(80, 220, 230), rgb(30, 120, 160),
      rgb(236, 120, 210), rgb(120, 230, 240), rgb(230, 255, 255), rgb(18, 14, 28), DECOR_CAVE},
     {rgb(236, 110, 30), rgb(150, 50, 20), rgb(70, 46, 44), rgb(44, 30, 32), rgb(96, 80, 80),
      rgb(56, 44, 46), rgb(130, 56, 44), rgb(50, 24, 24), rgb(90, 70, 64), rgb(50, 38, 36),
      rgb(255, 170, 40), rgb(240, 80, 20), rgb(255, 230, 120), rgb(20, 10, 10), DECOR_LAVA},
-    {rgb(240, 212, 140), rgb(208, 170, 100), rgb(206, 154, 92), rgb(174, 122, 72), rgb(222, 184, 120),
-     rgb(170, 126, 80), rgb(214, 166, 96), rgb(140, 96, 56), rgb(70, 150, 80), rgb(34, 100, 60),
-     rgb(240, 110, 140), rgb(236, 230, 210), rgb(255, 255, 245), rgb(60, 36, 20), DECOR_DESERT},
+    {rgb(240, 212, 140), rgb(208, 170, 100), rgb(206, 154, 92), rgb(174, 122, 72),
+     rgb(222, 184, 120), rgb(170, 126, 80), rgb(214, 166, 96), rgb(140, 96, 56), rgb(70, 150, 80),
+     rgb(34, 100, 60), rgb(240, 110, 140), rgb(236, 230, 210), rgb(255, 255, 245), rgb(60, 36, 20),
+     DECOR_DESERT},
     {rgb(214, 184, 64), rgb(160, 126, 40), rgb(176, 94, 54), rgb(142, 72, 42), rgb(180, 150, 110),
      rgb(120, 96, 70), rgb(196, 112, 62), rgb(96, 50, 30), rgb(120, 150, 50), rgb(70, 96, 30),
      rgb(250, 200, 60), rgb(220, 210, 170), rgb(255, 250, 220), rgb(40, 24, 14), DECOR_SAVANNAH},
     {rgb(70, 120, 52), rgb(40, 80, 34), rgb(82, 72, 46), rgb(58, 50, 34), rgb(104, 110, 86),
      rgb(62, 68, 52), rgb(104, 116, 82), rgb(46, 50, 36), rgb(80, 140, 60), rgb(40, 84, 40),
      rgb(200, 120, 220), rgb(150, 80, 190), rgb(210, 170, 240), rgb(16, 22, 12), DECOR_SWAMP},
-    {rgb(150, 200, 220), rgb(100, 140, 170), rgb(120, 120, 134), rgb(96, 96, 110), rgb(160, 160, 176),
-     rgb(100, 100, 116), rgb(150, 110, 170), rgb(70, 50, 90), rgb(110, 200, 150), rgb(50, 120, 90),
-     rgb(250, 220, 80), rgb(220, 60, 60), rgb(255, 160, 140), rgb(20, 20, 30), DECOR_TEST},
+    {rgb(150, 200, 220), rgb(100, 140, 170), rgb(120, 120, 134), rgb(96, 96, 110),
+     rgb(160, 160, 176), rgb(100, 100, 116), rgb(150, 110, 170), rgb(70, 50, 90),
+     rgb(110, 200, 150), rgb(50, 120, 90), rgb(250, 220, 80), rgb(220, 60, 60), rgb(255, 160, 140),
+     rgb(20, 20, 30), DECOR_TEST},
     {rgb(250, 180, 80), rgb(200, 120, 40), rgb(90, 110, 140), rgb(70, 86, 116), rgb(130, 160, 200),
      rgb(70, 96, 140), rgb(200, 90, 110), rgb(90, 40, 60), rgb(130, 210, 240), rgb(60, 120, 180),
      rgb(255, 240, 120), rgb(240, 90, 60), rgb(255, 200, 160), rgb(16, 20, 34), DECOR_TEST},
@@ -208,7 +220,8 @@ Canvas draw_used_block() {
     fill_rect(b, 1, 1, 1, 14, pale);
     fill_rect(b, 1, 14, 22, 1, deep);
     fill_rect(b, 22, 1, 1, 14, deep);
-    for (Point p : std::array<Point, 4>{{{3, 3}, {20, 3}, {3, 12}, {20, 12}}}) put_px(b, p.x, p.y, deep);
+    for (Point p : std::array<Point, 4>{{{3, 3}, {20, 3}, {3, 12}, {20, 12}}})
+        put_px(b, p.x, p.y, deep);
     fill_polygon(b, {{12, 4}, {16, 8}, {12, 12}, {8, 8}}, deep);
     draw_line(b, 12, 4, 16, 8, edge);
     draw_line(b, 12, 4, 8, 8, edge);
@@ -225,9 +238,17 @@ Canvas draw_spike_block(const Material& m, int frame) {
         int x0 = 8 * k;
         if (flames) {
             int h = 5 + int((hash3(77, k, frame) % 4));
-            fill_polygon(s, {{x0, 16}, {x0 + 1, 12 - h / 2}, {x0 + 3, 8 - h}, {x0 + 5, 11 - h / 2}, {x0 + 7, 6 - h / 2 + 3}, {x0 + 8, 16}},
+            fill_polygon(s,
+                         {{x0, 16},
+                          {x0 + 1, 12 - h / 2},
+                          {x0 + 3, 8 - h},
+                          {x0 + 5, 11 - h / 2},
+                          {x0 + 7, 6 - h / 2 + 3},
+                          {x0 + 8, 16}},
                          m.hazard_light);
-            fill_polygon(s, {{x0 + 2, 16}, {x0 + 3, 13 - h / 2}, {x0 + 4, 11 - h / 2}, {x0 + 6, 16}}, m.bloom);
+            fill_polygon(s,
+                         {{x0 + 2, 16}, {x0 + 3, 13 - h / 2}, {x0 + 4, 11 - h / 2}, {x0 + 6, 16}},
+                         m.bloom);
         } else {
             fill_polygon(s, {{x0, 9}, {x0 + 3, 1}, {x0 + 4, 1}, {x0 + 7, 9}}, m.hazard);
             draw_line(s, x0 + 3, 2, x0 + 1, 8, m.bloom);
@@ -259,22 +280,25 @@ Canvas draw_hazard_strip(const Material& m, int frame) {
     for (int x = 0; x < 32; x++) {
         int px = x & 7;
         switch (m.decor) {
-        case DECOR_LAVA:
-        case DECOR_SWAMP: {
-            // a bubbling pool: the surface line bobs, bubbles rise
-            int top = 2 + ((isin((px * 64 + frame * 128) & 511) + 1024) >> 10);
-            for (int y = top; y < 8; y++)
-                put_px(s, x, y, y == top ? m.hazard_light : mix(m.hazard, shade(m.hazard, 60), (y - top) * 40));
-            if (px == (frame * 2) % 8) put_px(s, x, 4 + (frame & 1), m.bloom);
-            break;
-        }
-        default: {
-            // a bed of short spikes, a glint stepping along
-            int h = px < 4 ? px : 7 - px;
-            for (int y = 6 - 2 * h; y < 8; y++) put_px(s, x, y, y >= 6 ? m.stone_dark : m.hazard);
-            if (h == 3) put_px(s, x, 0, ((x >> 3) == frame) ? WHITE : m.bloom);
-            break;
-        }
+            case DECOR_LAVA:
+            case DECOR_SWAMP: {
+                // a bubbling pool: the surface line bobs, bubbles rise
+                int top = 2 + ((isin((px * 64 + frame * 128) & 511) + 1024) >> 10);
+                for (int y = top; y < 8; y++)
+                    put_px(s, x, y,
+                           y == top ? m.hazard_light
+                                    : mix(m.hazard, shade(m.hazard, 60), (y - top) * 40));
+                if (px == (frame * 2) % 8) put_px(s, x, 4 + (frame & 1), m.bloom);
+                break;
+            }
+            default: {
+                // a bed of short spikes, a glint stepping along
+                int h = px < 4 ? px : 7 - px;
+                for (int y = 6 - 2 * h; y < 8; y++)
+                    put_px(s, x, y, y >= 6 ? m.stone_dark : m.hazard);
+                if (h == 3) put_px(s, x, 0, ((x >> 3) == frame) ? WHITE : m.bloom);
+                break;
+            }
         }
     }
     add_outline(s, m.ink);
@@ -288,125 +312,204 @@ void draw_leaf_ball(Canvas& c, int cx, int cy, int r, const Material& m) {
     if (r > 2) put_px(c, cx - r / 2, cy - r / 2, shade(m.leaf, 130));
 }
 
+// Gives every cell of an object's box some of the object: a cell left empty grows a plant (or a
+// crystal, a flame, a spike) on a stalk that reaches down to the object or the box's foot.
+bool cell_empty(const Canvas& d, int cx, int cy) {
+    for (int y = cy; y < cy + 8; y++)
+        for (int x = cx; x < cx + 8; x++)
+            if (get_px(d, x, y) != MAGENTA) return false;
+    return true;
+}
+
+void fill_empty_cells(Canvas& d, const Material& m, bool hazard, uint32_t seed) {
+    for (int cy = 0; cy < d.h; cy += 8)
+        for (int cx = 0; cx < d.w; cx += 8) {
+            if (!cell_empty(d, cx, cy)) continue;
+            int x = cx + 2 + int(hash3(seed, cx, cy) % 4),
+                top = cy + 2 + int(hash3(seed, cy, cx) % 3);
+            int foot = top;
+            while (foot < d.h - 1 && get_px(d, x, foot + 1) == MAGENTA) foot++;
+            if (hazard) {
+                fill_polygon(d, {{x - 2, foot + 1}, {x, top - 1}, {x + 2, foot + 1}}, m.hazard);
+                put_px(d, x, top, m.bloom);
+                continue;
+            }
+            switch (m.decor) {
+                case DECOR_CAVE:
+                    fill_polygon(d,
+                                 {{x - 2, foot + 1},
+                                  {x - 2, top + 2},
+                                  {x, top},
+                                  {x + 2, top + 2},
+                                  {x + 2, foot + 1}},
+                                 m.bloom);
+                    draw_line(d, x, top + 1, x, foot, shade(m.bloom, 140));
+                    break;
+                case DECOR_LAVA:  // a basalt spire with a glowing seam
+                    fill_polygon(d, {{x - 2, foot + 1}, {x, top}, {x + 2, foot + 1}}, m.leaf);
+                    draw_line(d, x, top + 2, x - 1, foot, m.bloom);
+                    break;
+                case DECOR_DESERT:
+                    fill_rect(d, x - 1, top + 1, 3, foot - top, m.leaf);
+                    fill_ellipse(d, x, top + 1, 1, 1, m.leaf);
+                    put_px(d, x, top, m.bloom);
+                    break;
+                case DECOR_SNOW:  // a small snowy fir
+                    fill_polygon(d, {{x, top}, {x + 3, top + 5}, {x - 3, top + 5}}, m.leaf);
+                    draw_line(d, x, top + 5, x, foot, rgb(110, 70, 40));
+                    draw_line(d, x - 1, top + 2, x + 1, top + 2, m.bloom);
+                    break;
+                case DECOR_SWAMP:  // a cattail
+                    draw_line(d, x, foot, x, top + 1, m.leaf);
+                    fill_rect(d, x - 1, top + 1, 3, 4, rgb(110, 70, 40));
+                    break;
+                case DECOR_SAVANNAH:  // tall grass blades
+                    draw_line(d, x, foot, x - 1, top, m.cap);
+                    draw_line(d, x + 1, foot, x + 2, top + 2, m.cap_dark);
+                    break;
+                default:  // a flower on a stem
+                    draw_line(d, x, foot, x, top + 2, m.leaf_dark);
+                    put_px(d, x + 1, top + 4, m.leaf);
+                    for (Point q : std::array<Point, 4>{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}})
+                        put_px(d, x + q.x, top + 1 + q.y,
+                               (seed + unsigned(cx)) % 2 ? m.bloom : rgb(240, 90, 110));
+                    put_px(d, x, top + 1, rgb(250, 240, 200));
+                    break;
+            }
+        }
+}
+
 Canvas draw_decor(const Material& m, int wc, int hc, uint32_t seed) {
     int w = wc * 8, h = hc * 8;
     Canvas d = make_canvas(w, h, MAGENTA);
     Prng rng{seed * 7919 + 17};
     switch (m.decor) {
-    case DECOR_MEADOW:
-    case DECOR_SNOW:
-    case DECOR_TEST: {
-        if (hc >= 3 && wc <= 5) {  // a pine
-            int cx = w / 2;
-            fill_rect(d, cx - 1, h - 7, 3, 7, rgb(110, 70, 40));
-            for (int t = 0; t < 3; t++) {
-                int ty = 1 + t * (h - 8) / 3, by = ty + (h - 6) / 2;
-                int half = 3 + t * (w / 2 - 2) / 3;
-                fill_polygon(d, {{cx, ty}, {cx + half, by}, {cx - half, by}}, t % 2 ? m.leaf_dark : m.leaf);
-                if (m.decor == DECOR_SNOW) draw_line(d, cx - half / 2, ty + (by - ty) / 2, cx + half / 3, ty + (by - ty) / 3, m.bloom);
-            }
-        } else {  // bushes along the box, with flowers or snow caps
-            int n = std::max(1, w / 10);
-            for (int i = 0; i < n; i++) {
-                int r = std::min(h / 2 + 1, 4 + prng_range(rng, 0, 3));
-                int cx = (2 * i + 1) * w / (2 * n);
-                draw_leaf_ball(d, cx, h - r, r, m);
-                if (m.decor == DECOR_SNOW) {
-                    fill_ellipse(d, cx - 1, h - 2 * r + 1, r * 2 / 3, 2, m.bloom);
-                } else {
-                    put_px(d, cx + prng_range(rng, -r / 2, r / 2), h - r - prng_range(rng, 0, r / 2), m.bloom);
-                    put_px(d, cx + prng_range(rng, -r / 2, r / 2), h - prng_range(rng, 2, r), rgb(240, 90, 110));
+        case DECOR_MEADOW:
+        case DECOR_SNOW:
+        case DECOR_TEST: {
+            if (hc >= 3 && wc <= 5) {  // a pine
+                int cx = w / 2;
+                fill_rect(d, cx - 1, h - 7, 3, 7, rgb(110, 70, 40));
+                for (int t = 0; t < 3; t++) {
+                    int ty = 1 + t * (h - 8) / 3, by = ty + (h - 6) / 2;
+                    int half = 3 + t * (w / 2 - 2) / 3;
+                    fill_polygon(d, {{cx, ty}, {cx + half, by}, {cx - half, by}},
+                                 t % 2 ? m.leaf_dark : m.leaf);
+                    if (m.decor == DECOR_SNOW)
+                        draw_line(d, cx - half / 2, ty + (by - ty) / 2, cx + half / 3,
+                                  ty + (by - ty) / 3, m.bloom);
+                }
+            } else {  // bushes along the box, with flowers or snow caps
+                int n = std::max(1, w / 10);
+                for (int i = 0; i < n; i++) {
+                    int r = std::min(h / 2 + 1, 4 + prng_range(rng, 0, 3));
+                    int cx = (2 * i + 1) * w / (2 * n);
+                    draw_leaf_ball(d, cx, h - r, r, m);
+                    if (m.decor == DECOR_SNOW) {
+                        fill_ellipse(d, cx - 1, h - 2 * r + 1, r * 2 / 3, 2, m.bloom);
+                    } else {
+                        put_px(d, cx + prng_range(rng, -r / 2, r / 2),
+                               h - r - prng_range(rng, 0, r / 2), m.bloom);
+                        put_px(d, cx + prng_range(rng, -r / 2, r / 2), h - prng_range(rng, 2, r),
+                               rgb(240, 90, 110));
+                    }
                 }
             }
+            break;
         }
-        break;
-    }
-    case DECOR_CAVE: {  // crystal clusters and stalagmites
-        int n = std::max(1, w / 7);
-        for (int i = 0; i < n; i++) {
-            int cx = (2 * i + 1) * w / (2 * n) + prng_range(rng, -2, 2);
-            int ch = std::min(h - 1, 5 + prng_range(rng, 0, h - 4));
-            Rgb col = i % 2 ? m.leaf : m.bloom;
-            int half = 2 + prng_range(rng, 0, 1);
-            fill_polygon(d, {{cx - half, h}, {cx - half, h - ch + 2}, {cx, h - ch}, {cx + half, h - ch + 2}, {cx + half, h}}, col);
-            draw_line(d, cx, h - ch + 1, cx, h - 1, shade(col, 140));
-            fill_rect(d, cx + 1, h - ch + 3, half - 1, ch - 3, shade(col, 70));
+        case DECOR_CAVE: {  // crystal clusters and stalagmites
+            int n = std::max(1, w / 7);
+            for (int i = 0; i < n; i++) {
+                int cx = (2 * i + 1) * w / (2 * n) + prng_range(rng, -2, 2);
+                int ch = std::min(h - 1, 5 + prng_range(rng, 0, h - 4));
+                Rgb col = i % 2 ? m.leaf : m.bloom;
+                int half = 2 + prng_range(rng, 0, 1);
+                fill_polygon(d,
+                             {{cx - half, h},
+                              {cx - half, h - ch + 2},
+                              {cx, h - ch},
+                              {cx + half, h - ch + 2},
+                              {cx + half, h}},
+                             col);
+                draw_line(d, cx, h - ch + 1, cx, h - 1, shade(col, 140));
+                fill_rect(d, cx + 1, h - ch + 3, half - 1, ch - 3, shade(col, 70));
+            }
+            break;
         }
-        break;
-    }
-    case DECOR_LAVA: {  // charred rocks with glowing cracks, a dead tree when tall
-        if (hc >= 3 && wc <= 5) {
-            int cx = w / 2;
-            fill_rect(d, cx - 1, 4, 3, h - 4, m.leaf_dark);
-            draw_line(d, cx, h / 2, cx - w / 3, h / 4, m.leaf_dark);
-            draw_line(d, cx, h / 3, cx + w / 3, 3, m.leaf_dark);
-            draw_line(d, cx + 1, h / 2 + 3, cx + w / 3, h / 2 - 2, m.leaf_dark);
-        } else {
-            int n = std::max(1, w / 9);
+        case DECOR_LAVA: {  // charred rocks with glowing cracks, a dead tree when tall
+            if (hc >= 3 && wc <= 5) {
+                int cx = w / 2;
+                fill_rect(d, cx - 1, 4, 3, h - 4, m.leaf_dark);
+                draw_line(d, cx, h / 2, cx - w / 3, h / 4, m.leaf_dark);
+                draw_line(d, cx, h / 3, cx + w / 3, 3, m.leaf_dark);
+                draw_line(d, cx + 1, h / 2 + 3, cx + w / 3, h / 2 - 2, m.leaf_dark);
+            } else {
+                int n = std::max(1, w / 9);
+                for (int i = 0; i < n; i++) {
+                    int cx = (2 * i + 1) * w / (2 * n);
+                    int r = std::min(h - 1, 3 + prng_range(rng, 0, 3));
+                    fill_ellipse(d, cx, h - r / 2 - 1, r + 1, r, m.leaf);
+                    fill_ellipse(d, cx + 1, h - r / 2, r, r - 1, m.leaf_dark);
+                    draw_line(d, cx - r / 2, h - 2, cx, h - r, m.bloom);
+                }
+            }
+            break;
+        }
+        case DECOR_DESERT: {  // cacti and bleached rocks
+            int n = std::max(1, w / 12);
             for (int i = 0; i < n; i++) {
                 int cx = (2 * i + 1) * w / (2 * n);
-                int r = std::min(h - 1, 3 + prng_range(rng, 0, 3));
-                fill_ellipse(d, cx, h - r / 2 - 1, r + 1, r, m.leaf);
-                fill_ellipse(d, cx + 1, h - r / 2, r, r - 1, m.leaf_dark);
-                draw_line(d, cx - r / 2, h - 2, cx, h - r, m.bloom);
+                if ((i + seed) % 3 != 2 && h >= 12) {
+                    int top = std::max(1, h - 6 - prng_range(rng, 4, h));
+                    fill_rect(d, cx - 2, top + 2, 5, h - top - 2, m.leaf);
+                    fill_ellipse(d, cx, top + 2, 2, 2, m.leaf);
+                    fill_rect(d, cx + 1, top + 2, 1, h - top - 2, m.leaf_dark);
+                    int ay = top + (h - top) / 3;
+                    fill_rect(d, cx - 6, ay, 4, 2, m.leaf);
+                    fill_rect(d, cx - 6, ay - 4, 2, 4, m.leaf);
+                    fill_rect(d, cx + 3, ay + 2, 3, 2, m.leaf);
+                    fill_rect(d, cx + 5, ay - 2, 2, 4, m.leaf);
+                    put_px(d, cx, top, m.bloom);
+                } else {
+                    fill_ellipse(d, cx, h - 3, 5, 3, m.hazard);
+                    fill_ellipse(d, cx + 1, h - 2, 4, 2, shade(m.hazard, 80));
+                }
             }
+            break;
         }
-        break;
-    }
-    case DECOR_DESERT: {  // cacti and bleached rocks
-        int n = std::max(1, w / 12);
-        for (int i = 0; i < n; i++) {
-            int cx = (2 * i + 1) * w / (2 * n);
-            if ((i + seed) % 3 != 2 && h >= 12) {
-                int top = std::max(1, h - 6 - prng_range(rng, 4, h));
-                fill_rect(d, cx - 2, top + 2, 5, h - top - 2, m.leaf);
-                fill_ellipse(d, cx, top + 2, 2, 2, m.leaf);
-                fill_rect(d, cx + 1, top + 2, 1, h - top - 2, m.leaf_dark);
-                int ay = top + (h - top) / 3;
-                fill_rect(d, cx - 6, ay, 4, 2, m.leaf);
-                fill_rect(d, cx - 6, ay - 4, 2, 4, m.leaf);
-                fill_rect(d, cx + 3, ay + 2, 3, 2, m.leaf);
-                fill_rect(d, cx + 5, ay - 2, 2, 4, m.leaf);
-                put_px(d, cx, top, m.bloom);
-            } else {
-                fill_ellipse(d, cx, h - 3, 5, 3, m.hazard);
-                fill_ellipse(d, cx + 1, h - 2, 4, 2, shade(m.hazard, 80));
+        case DECOR_SAVANNAH: {
+            if (hc >= 3 && wc <= 6) {  // an acacia: flat crown on a thin bent trunk
+                int cx = w / 2;
+                draw_line(d, cx, h - 1, cx - 1, h / 2, rgb(90, 60, 34));
+                draw_line(d, cx + 1, h - 1, cx, h / 2, rgb(90, 60, 34));
+                draw_line(d, cx, h / 2, cx - w / 4, 6, rgb(90, 60, 34));
+                draw_line(d, cx, h / 2, cx + w / 4, 6, rgb(90, 60, 34));
+                fill_ellipse(d, cx, 4, w / 2 - 1, 3, m.leaf_dark);
+                fill_ellipse(d, cx - 1, 3, w / 2 - 3, 2, m.leaf);
+            } else {  // tall golden grass
+                for (int x = 0; x < w; x += 2) {
+                    int gh = std::min(h, 4 + int(hash3(seed, x, 3) % unsigned(std::max(1, h - 3))));
+                    Rgb col = (x / 2) % 3 == 0 ? m.cap_dark : m.cap;
+                    draw_line(d, x, h - 1, x + (x % 4 == 0 ? 1 : -1), h - gh, col);
+                }
             }
+            break;
         }
-        break;
-    }
-    case DECOR_SAVANNAH: {
-        if (hc >= 3 && wc <= 6) {  // an acacia: flat crown on a thin bent trunk
-            int cx = w / 2;
-            draw_line(d, cx, h - 1, cx - 1, h / 2, rgb(90, 60, 34));
-            draw_line(d, cx + 1, h - 1, cx, h / 2, rgb(90, 60, 34));
-            draw_line(d, cx, h / 2, cx - w / 4, 6, rgb(90, 60, 34));
-            draw_line(d, cx, h / 2, cx + w / 4, 6, rgb(90, 60, 34));
-            fill_ellipse(d, cx, 4, w / 2 - 1, 3, m.leaf_dark);
-            fill_ellipse(d, cx - 1, 3, w / 2 - 3, 2, m.leaf);
-        } else {  // tall golden grass
-            for (int x = 0; x < w; x += 2) {
-                int gh = std::min(h, 4 + int(hash3(seed, x, 3) % unsigned(std::max(1, h - 3))));
-                Rgb col = (x / 2) % 3 == 0 ? m.cap_dark : m.cap;
-                draw_line(d, x, h - 1, x + (x % 4 == 0 ? 1 : -1), h - gh, col);
+        case DECOR_SWAMP: {  // reeds with cattails and pale mushrooms
+            for (int x = 1; x < w; x += 3) {
+                int rh = std::min(h - 1, 5 + int(hash3(seed, x, 1) % unsigned(std::max(1, h - 4))));
+                draw_line(d, x, h - 1, x + (x % 2), h - rh, (x / 3) % 2 ? m.leaf : m.leaf_dark);
+                if (rh > 8 && x % 2 == 1) fill_rect(d, x, h - rh, 2, 3, rgb(110, 70, 40));
             }
+            if (w >= 16) {
+                int cx = w / 2 + prng_range(rng, -3, 3);
+                fill_rect(d, cx, h - 4, 2, 4, rgb(230, 220, 200));
+                fill_ellipse(d, cx + 1, h - 4, 3, 2, m.bloom);
+            }
+            break;
         }
-        break;
     }
-    case DECOR_SWAMP: {  // reeds with cattails and pale mushrooms
-        for (int x = 1; x < w; x += 3) {
-            int rh = std::min(h - 1, 5 + int(hash3(seed, x, 1) % unsigned(std::max(1, h - 4))));
-            draw_line(d, x, h - 1, x + (x % 2), h - rh, (x / 3) % 2 ? m.leaf : m.leaf_dark);
-            if (rh > 8 && x % 2 == 1) fill_rect(d, x, h - rh, 2, 3, rgb(110, 70, 40));
-        }
-        if (w >= 16) {
-            int cx = w / 2 + prng_range(rng, -3, 3);
-            fill_rect(d, cx, h - 4, 2, 4, rgb(230, 220, 200));
-            fill_ellipse(d, cx + 1, h - 4, 3, 2, m.bloom);
-        }
-        break;
-    }
-    }
+    fill_empty_cells(d, m, false, seed);
     add_outline(d, m.ink);
     return d;
 }
@@ -430,7 +533,8 @@ Canvas draw_solid_object(const Material& m, int wc, int hc, uint32_t seed) {
     // cap along the top
     for (int x = 0; x < w; x++) {
         int depth = 2 + int(hash3(seed + 3, x, 0) % 2);
-        for (int y = 0; y < depth; y++) put_px(o, x, y, y == 0 ? shade(m.cap, 118) : y == depth - 1 ? m.cap_dark : m.cap);
+        for (int y = 0; y < depth; y++)
+            put_px(o, x, y, y == 0 ? shade(m.cap, 118) : y == depth - 1 ? m.cap_dark : m.cap);
     }
     // rim: light left, dark right and bottom, rounded top corners
     fill_rect(o, 0, 0, 1, h, m.ink);
@@ -459,6 +563,7 @@ Canvas draw_hazard_object(const Material& m, int wc, int hc) {
         draw_line(o, cx, h - sh + 1, cx - 2, h - 2, m.bloom);
     }
     fill_rect(o, 0, h - 3, w, 3, m.decor == DECOR_LAVA ? m.hazard : m.stone_dark);
+    fill_empty_cells(o, m, true, uint32_t(wc * 31 + hc));
     add_outline(o, m.ink);
     return o;
 }
@@ -470,14 +575,15 @@ struct Group {
 };
 
 bool special_code(int code) {
-    if (code >= 1 && code <= 3) return true;                              // bricks
-    if (code >= 4 && code <= 11) return true;                             // crumble, liquid
-    if ((code >= 40 && code <= 47) || (code >= 80 && code <= 87)) return true;  // blocks, ruby
+    if (code >= 1 && code <= 3) return true;                                      // bricks
+    if (code >= 4 && code <= 11) return true;                                     // crumble, liquid
+    if ((code >= 40 && code <= 47) || (code >= 80 && code <= 87)) return true;    // blocks, ruby
     if ((code >= 77 && code <= 79) || (code >= 117 && code <= 119)) return true;  // raised block
     if ((code >= 60 && code <= 63) || (code >= 100 && code <= 103)) return true;  // spike block
-    if (code >= 106 && code <= 109) return true;                                // hazard strip
-    if ((code >= 120 && code <= 133) || (code >= 160 && code <= 173) || (code >= 200 && code <= 213))
-        return true;  // ground
+    if (code >= 106 && code <= 109) return true;                                  // hazard strip
+    if ((code >= 120 && code <= 133) || (code >= 160 && code <= 173) ||
+        (code >= 200 && code <= 213))
+        return true;                                             // ground
     if (code == 159 || code == 199 || code == 239) return true;  // never drawn as tiles
     return false;
 }
@@ -560,7 +666,8 @@ Canvas draw_tile_sheet(int sheet) {
     // ground: surface cells, the body below, step blocks
     for (int code = 120; code <= 133; code++) paint_top(c, m, code, seed);
     for (int code = 160; code <= 169; code++) paint_top(c, m, code, seed);
-    for (int code = 170; code <= 173; code++) paint_block(c, m, cell_x(code), cell_y(code), 8, 8, seed + uint32_t(code));
+    for (int code = 170; code <= 173; code++)
+        paint_block(c, m, cell_x(code), cell_y(code), 8, 8, seed + uint32_t(code));
     for (int code = 200; code <= 213; code++) paint_fill(c, m, code, seed);
 
     // bricks: one course of three cells (two stacked courses make a brick)
@@ -631,12 +738,15 @@ Canvas draw_tile_sheet(int sheet) {
             for (int py = 0; py < 2; py++)
                 for (int px = 0; px < 3; px++) {
                     int sx = px * 8, sy = py * 8;
-                    int dx = (px - 1) * spread + prng_range(rng, -1, 1), dy = (py == 0 ? -spread : spread / 2);
-                    Canvas piece = crop(brick, sx + (8 - size) / 2, sy + (8 - size) / 2, size, size);
+                    int dx = (px - 1) * spread + prng_range(rng, -1, 1),
+                        dy = (py == 0 ? -spread : spread / 2);
+                    Canvas piece =
+                        crop(brick, sx + (8 - size) / 2, sy + (8 - size) / 2, size, size);
                     blit(f, piece, sx + (8 - size) / 2 + dx, sy + (8 - size) / 2 + dy + k);
                 }
             if (k == 3)
-                for (int i = 0; i < 6; i++) put_px(f, 2 + i * 4, 4 + (i * 5) % 9, shade(m.brick, 130));
+                for (int i = 0; i < 6; i++)
+                    put_px(f, 2 + i * 4, 4 + (i * 5) % 9, shade(m.brick, 130));
         }
         blit(c, f, 24 * k, 48);
     }
@@ -665,7 +775,9 @@ Canvas draw_tile_sheet(int sheet) {
 
 std::vector<ZdaEntry> make_tile_entries() {
     std::vector<ZdaEntry> entries;
-    for (int w = 1; w <= 8; w++) entries.push_back(picture_entry("world" + std::to_string(w) + "_tiles", draw_tile_sheet(w - 1)));
+    for (int w = 1; w <= 8; w++)
+        entries.push_back(
+            picture_entry("world" + std::to_string(w) + "_tiles", draw_tile_sheet(w - 1)));
     return entries;
 }
 
