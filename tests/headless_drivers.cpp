@@ -1,5 +1,6 @@
 // Tests run headless: SDL's dummy video and audio drivers unless the caller chose others.
-// (CTest's environment list loses all but its first entry through test discovery.)
+// CTest does not set them: its environment list loses all but its first entry through test
+// discovery.
 #include <cstdlib>
 
 static const int headless_drivers_chosen = [] {
