@@ -24,7 +24,9 @@ static void free_surface(SDL_Surface*& surface) {
     surface = nullptr;
 }
 
-static uint32_t read_le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+static uint32_t read_le16(const uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
 static uint32_t read_le32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
 }
@@ -80,8 +82,7 @@ void set_magenta_key(SDL_Surface* surface) {
 
 SDL_Surface* load_bitmap(int slot, const char* name, int keyed) {
     int size = 0;
-    uint8_t* bytes =
-        slot >= 0 ? load_resource(slot, name, "bmp", &size) : load_file(name, &size);
+    uint8_t* bytes = slot >= 0 ? load_resource(slot, name, "bmp", &size) : load_file(name, &size);
     if (!bytes) return nullptr;
     if (!bitmap_header_fits(bytes, size)) {
         std::free(bytes);
@@ -103,8 +104,7 @@ SDL_Surface* load_bitmap(int slot, const char* name, int keyed) {
         converted = SDL_ConvertSurface(picture, screen->format, SDL_HWSURFACE);
     } else {
         set_magenta_key(picture);
-        converted =
-            SDL_ConvertSurface(picture, screen->format, SDL_HWSURFACE | SDL_SRCCOLORKEY);
+        converted = SDL_ConvertSurface(picture, screen->format, SDL_HWSURFACE | SDL_SRCCOLORKEY);
     }
     SDL_FreeSurface(picture);
     SDL_FreeRW(stream);
@@ -201,25 +201,30 @@ void free_frame_array(SDL_Surface** frames) {
 
 uint32_t get_pixel(const uint8_t* p, int bytes_per_pixel) {
     switch (bytes_per_pixel) {
-        case 1: return p[0];
+        case 1:
+            return p[0];
         case 2: {
             uint16_t v;
             std::memcpy(&v, p, 2);
             return v;
         }
-        case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
+        case 3:
+            return p[0] | (p[1] << 8) | (p[2] << 16);
         case 4: {
             uint32_t v;
             std::memcpy(&v, p, 4);
             return v;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
 void put_pixel(uint32_t value, uint8_t* p, int bytes_per_pixel) {
     switch (bytes_per_pixel) {
-        case 1: p[0] = uint8_t(value); break;
+        case 1:
+            p[0] = uint8_t(value);
+            break;
         case 2: {
             uint16_t v = uint16_t(value);
             std::memcpy(p, &v, 2);
@@ -230,8 +235,11 @@ void put_pixel(uint32_t value, uint8_t* p, int bytes_per_pixel) {
             p[1] = uint8_t(value >> 8);
             p[2] = uint8_t(value >> 16);
             break;
-        case 4: std::memcpy(p, &value, 4); break;
-        default: break;
+        case 4:
+            std::memcpy(p, &value, 4);
+            break;
+        default:
+            break;
     }
 }
 

@@ -42,7 +42,7 @@ static constexpr SheetRect weather_rects[WEATHER_IMAGE_COUNT] = {
     {216, 128, 9, 9}, {225, 128, 3, 6}, {228, 128, 4, 6}, {232, 128, 4, 6}, {216, 112, 16, 16},
 };
 static constexpr SheetRect popup_rects[POPUP_IMAGE_COUNT] = {
-    {24, 144, 16, 8}, {40, 144, 16, 8},  {56, 144, 16, 8},  {72, 144, 16, 8}, {88, 144, 16, 8},
+    {24, 144, 16, 8},  {40, 144, 16, 8},  {56, 144, 16, 8}, {72, 144, 16, 8}, {88, 144, 16, 8},
     {104, 144, 16, 8}, {120, 144, 32, 8}, {236, 128, 6, 8}, {236, 136, 6, 8},
 };
 
@@ -62,7 +62,8 @@ SDL_Surface* load_sprite_sheet() {
 
 static void cut_player(SDL_Surface* sheet) {
     for (int s = 0; s < PLAYER_FRAME_SETS; s++) {
-        for (int k = 0; k < PLAYER_FRAMES; k++) player_frames[s][0][k] = cut(sheet, 24 * k, 48 * s, 24, 24);
+        for (int k = 0; k < PLAYER_FRAMES; k++)
+            player_frames[s][0][k] = cut(sheet, 24 * k, 48 * s, 24, 24);
         for (int k = 0; k < PLAYER_FRAMES; k++)
             player_frames[s][1][k] = cut(sheet, 192 - 24 * k, 48 * s + 24, 24, 24);
     }
@@ -79,7 +80,8 @@ static void cut_enemies_and_items(SDL_Surface* sheet) {
     }
     for (int i = 0; i < POWERUP_KIND_COUNT; i++)
         for (int k = 0; k < POWERUP_FRAMES; k++)
-            powerup_frames[i][k] = cut(sheet, powerup_sheet_x[i] + 24 * k, powerup_sheet_y[i], 18, 16);
+            powerup_frames[i][k] =
+                cut(sheet, powerup_sheet_x[i] + 24 * k, powerup_sheet_y[i], 18, 16);
 }
 
 void slice_sprite_sheet(SDL_Surface* sheet) {
@@ -104,8 +106,10 @@ void slice_sprite_sheet(SDL_Surface* sheet) {
     for (int k = 0; k < DUST_FRAME_COUNT; k++) dust_frames[k] = cut(sheet, 192 - 8 * k, 144, 8, 8);
     show_loading_progress();
 
-    for (int k = 0; k < SPARKLE_FRAME_COUNT; k++) sparkle_frames[k] = cut(sheet, 248, 80 - 16 * k, 16, 16);
-    for (int k = 0; k < IMPACT_FRAME_COUNT; k++) impact_frames[k] = cut(sheet, 248, 208 - 16 * k, 16, 16);
+    for (int k = 0; k < SPARKLE_FRAME_COUNT; k++)
+        sparkle_frames[k] = cut(sheet, 248, 80 - 16 * k, 16, 16);
+    for (int k = 0; k < IMPACT_FRAME_COUNT; k++)
+        impact_frames[k] = cut(sheet, 248, 208 - 16 * k, 16, 16);
     for (int i = 0; i < POPUP_IMAGE_COUNT; i++) {
         const SheetRect& r = popup_rects[i];
         popup_images[i] = cut(sheet, r.x, r.y, r.w, r.h);

@@ -27,7 +27,9 @@ SDL_Surface* liquid_frames[LIQUID_FRAME_COUNT] = {};
 SDL_Surface* liquid_strips[LIQUID_FRAME_COUNT] = {};
 SDL_Surface* liquid_key_surface = nullptr;
 
-static bool valid_slot(int slot) { return slot >= 0 && slot < TILESET_SLOT_COUNT; }
+static bool valid_slot(int slot) {
+    return slot >= 0 && slot < TILESET_SLOT_COUNT;
+}
 
 static void free_surface(SDL_Surface*& surface) {
     if (surface) SDL_FreeSurface(surface);
@@ -75,8 +77,7 @@ void cut_tileset(int slot) {
         for (int j = 0; j < pattern.frames; j++) {
             int x, y;
             pattern_frame_origin(pattern.first_code, j, &x, &y);
-            frames[j] =
-                extract_subimage(sheet, pattern.width * 8, pattern.height * 8, x, y, 0);
+            frames[j] = extract_subimage(sheet, pattern.width * 8, pattern.height * 8, x, y, 0);
         }
         set.pattern_frames[p] = frames;
     }
@@ -195,7 +196,9 @@ static int wrap(int v, int n) {
 }
 
 // floor(v / 512) for any sign.
-static int floor_div_512(int v) { return v >= 0 ? v / 512 : -((-v + 511) / 512); }
+static int floor_div_512(int v) {
+    return v >= 0 ? v / 512 : -((-v + 511) / 512);
+}
 
 static SDL_Surface* load_liquid_texture(const char* name) {
     SDL_Surface* texture = load_bitmap(SLOT_SPRITES, name, 0);

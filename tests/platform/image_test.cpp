@@ -1,7 +1,8 @@
+#include "platform/image.h"
+
 #include <unistd.h>
 
 #include "platform/archive.h"
-#include "platform/image.h"
 #include "platform/picture_fixture.h"
 #include "platform/video.h"
 
@@ -52,7 +53,8 @@ TEST_P(ImageTest, PaletteKeyIsTheFirstMagentaEntryElseEntryZero) {
         EXPECT_EQ(picture->format->colorkey, c.key);
         SDL_FreeSurface(picture);
     }
-    SDL_Surface* truecolour = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_Surface* truecolour =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 24, 0xFF0000, 0xFF00, 0xFF, 0);
     set_magenta_key(truecolour);
     EXPECT_EQ(truecolour->format->colorkey, SDL_MapRGB(truecolour->format, 255, 0, 255));
     SDL_FreeSurface(truecolour);
@@ -232,9 +234,9 @@ TEST_P(ImageTest, FadedImageAlphaFollowsTheFade) {
         int alpha;
     };
     const Case cases[] = {
-        {0, 0, false, 0},  {-5, 0, false, 0}, {1, 0, true, 254},  {128, 0, true, 127},
-        {253, 0, true, 2}, {254, 0, true, 1}, {255, 0, true, 1},  {400, 0, true, 1},
-        {0, 1, false, 0},  {-5, 1, false, 0}, {254, 1, true, 1},  {255, 1, true, 0},
+        {0, 0, false, 0},  {-5, 0, false, 0}, {1, 0, true, 254}, {128, 0, true, 127},
+        {253, 0, true, 2}, {254, 0, true, 1}, {255, 0, true, 1}, {400, 0, true, 1},
+        {0, 1, false, 0},  {-5, 1, false, 0}, {254, 1, true, 1}, {255, 1, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fade " << c.fade << " raw " << c.raw);
@@ -283,7 +285,9 @@ TEST_P(ImageTest, CentredPictureOnBlack) {
 
 TEST_P(ImageTest, WrappingStripRunsRoundTheImage) {
     // Column c of the 400-wide strip has colour c, row 1 only (row 0 is another colour).
-    auto bytes = make_bmp24(400, 4, [](int x, int y) { return y == 0 ? Rgb{8, 8, 8} : unique_colour(x); });
+    auto bytes = make_bmp24(400, 4, [](int x, int y) {
+        return y == 0 ? Rgb{8, 8, 8} : unique_colour(x);
+    });
     SDL_Surface* strip = load_plain("strip.bmp", bytes, 0);
     ASSERT_NE(strip, nullptr);
     struct Case {
@@ -300,7 +304,8 @@ TEST_P(ImageTest, WrappingStripRunsRoundTheImage) {
         SCOPED_TRACE(c.scroll);
         clear_screen();
         draw_wrapping_strip(strip, 50, 2, c.scroll, 1);
-        for (auto [x, column] : c.screen_x_to_column) EXPECT_EQ(pixel_at(screen, x, 50), map_rgb(unique_colour(column))) << x;
+        for (auto [x, column] : c.screen_x_to_column)
+            EXPECT_EQ(pixel_at(screen, x, 50), map_rgb(unique_colour(column))) << x;
         EXPECT_EQ(pixel_at(screen, 10, 49), map_rgb(background()));
         EXPECT_EQ(pixel_at(screen, 10, 52), map_rgb(background()));
     }

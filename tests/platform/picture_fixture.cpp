@@ -16,7 +16,8 @@
 
 Rgb unique_colour(int i) {
     // 32 x 32 x 15 distinct colours; blue never 0 or 248, so never black or magenta.
-    return {uint8_t(8 * (i % 32)), uint8_t(8 * ((i / 32) % 32)), uint8_t(8 + 16 * ((i / 1024) % 15))};
+    return {uint8_t(8 * (i % 32)), uint8_t(8 * ((i / 32) % 32)),
+            uint8_t(8 + 16 * ((i / 1024) % 15))};
 }
 
 static void put_le16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
@@ -98,7 +99,8 @@ void install_archive(int slot, const std::vector<ZdaEntry>& entries) {
 uint32_t pixel_at(SDL_Surface* surface, int x, int y) {
     SDL_LockSurface(surface);
     int bpp = surface->format->BytesPerPixel;
-    uint32_t v = get_pixel(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * bpp, bpp);
+    uint32_t v =
+        get_pixel(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * bpp, bpp);
     SDL_UnlockSurface(surface);
     return v;
 }
@@ -109,9 +111,13 @@ Rgb rgb_at(SDL_Surface* surface, int x, int y) {
     return c;
 }
 
-uint32_t map_rgb(Rgb c) { return SDL_MapRGB(screen->format, c.r, c.g, c.b); }
+uint32_t map_rgb(Rgb c) {
+    return SDL_MapRGB(screen->format, c.r, c.g, c.b);
+}
 
-bool has_key(SDL_Surface* surface) { return (surface->flags & SDL_SRCCOLORKEY) != 0; }
+bool has_key(SDL_Surface* surface) {
+    return (surface->flags & SDL_SRCCOLORKEY) != 0;
+}
 
 ::testing::AssertionResult same_pixels(SDL_Surface* image, SDL_Surface* sheet, int x, int y) {
     if (!image) return ::testing::AssertionFailure() << "no image";
@@ -165,4 +171,6 @@ void PictureTest::TearDown() {
     if (!scratch_dir.empty()) std::filesystem::remove_all(scratch_dir);
 }
 
-void PictureTest::clear_screen() { SDL_FillRect(screen, nullptr, map_rgb(background())); }
+void PictureTest::clear_screen() {
+    SDL_FillRect(screen, nullptr, map_rgb(background()));
+}

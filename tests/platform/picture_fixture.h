@@ -59,8 +59,8 @@ class PictureTest : public ::testing::TestWithParam<int> {
 };
 
 // Runs a test suite at 16 and 24 bits per pixel.
-#define PICTURE_DEPTHS(Suite)                                                       \
-    INSTANTIATE_TEST_SUITE_P(Depths, Suite, ::testing::Values(16, 24),              \
-                             [](const ::testing::TestParamInfo<int>& info) {        \
-                                 return std::to_string(info.param) + "bpp";         \
+#define PICTURE_DEPTHS(Suite)                                                \
+    INSTANTIATE_TEST_SUITE_P(Depths, Suite, ::testing::Values(16, 24),       \
+                             [](const ::testing::TestParamInfo<int>& info) { \
+                                 return std::to_string(info.param) + "bpp";  \
                              })
