@@ -56,7 +56,7 @@ static void free_surface(SDL_Surface*& surface) {
 }
 
 SDL_Surface* load_sprite_sheet() {
-    open_archive(archive_names[SLOT_SPRITES], SLOT_SPRITES);
+    open_archive(nullptr, SLOT_SPRITES);
     return load_bitmap(SLOT_SPRITES, "sprites", 1);
 }
 

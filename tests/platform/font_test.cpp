@@ -10,6 +10,8 @@
 #include "platform/sprites.h"
 #include "platform/video.h"
 
+using namespace pictest;
+
 namespace {
 
 constexpr int BIG_GLYPH_COLOUR_BASE = 200;

@@ -6,6 +6,8 @@
 #include "platform/picture_fixture.h"
 #include "platform/video.h"
 
+using namespace pictest;
+
 using ImageTest = PictureTest;
 PICTURE_DEPTHS(ImageTest);
 

@@ -14,6 +14,8 @@
 #include "platform/tileset.h"
 #include "platform/video.h"
 
+namespace pictest {
+
 Rgb unique_colour(int i) {
     // 32 x 32 x 15 distinct colours; blue never 0 or 248, so never black or magenta.
     return {uint8_t(8 * (i % 32)), uint8_t(8 * ((i / 32) % 32)),
@@ -89,6 +91,7 @@ ZdaEntry picture_entry(const std::string& name, const std::vector<uint8_t>& bmp)
 }
 
 void install_archive(int slot, const std::vector<ZdaEntry>& entries) {
+    close_archive(slot);
     std::filesystem::create_directories("data");
     std::string error;
     std::string path = std::string("data/") + archive_names[slot] + ".zda";
@@ -174,3 +177,5 @@ void PictureTest::TearDown() {
 void PictureTest::clear_screen() {
     SDL_FillRect(screen, nullptr, map_rgb(background()));
 }
+
+}  // namespace pictest

@@ -10,6 +10,9 @@
 
 #include "zda_writer.h"
 
+// Helpers of the picture tests, kept apart from the other suites' helpers.
+namespace pictest {
+
 struct Rgb {
     uint8_t r, g, b;
     bool operator==(const Rgb&) const = default;
@@ -57,6 +60,8 @@ class PictureTest : public ::testing::TestWithParam<int> {
     std::string scratch_dir;
     std::string old_dir;
 };
+
+}  // namespace pictest
 
 // Runs a test suite at 16 and 24 bits per pixel.
 #define PICTURE_DEPTHS(Suite)                                                \

@@ -9,6 +9,8 @@
 #include "platform/picture_fixture.h"
 #include "platform/video.h"
 
+using namespace pictest;
+
 namespace {
 
 // Every pixel gets a scattered colour, so a frame cut from the wrong place cannot match.

@@ -11,6 +11,8 @@
 #include "platform/trig_tables.h"
 #include "platform/video.h"
 
+using namespace pictest;
+
 namespace {
 
 Rgb scattered_colour(int x, int y) {
