@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/trig_tables.h"
+
 constexpr int MAX_ENEMIES = 32;
 constexpr int BOUNCE_ARC_LENGTH = 128;
 
@@ -17,8 +19,7 @@ struct Enemy {
 };
 
 extern std::array<Enemy, MAX_ENEMIES> enemies;
-// Heights of the enemies' hop and bob arc: 56 * sin(pi * i / 128), truncated.
-extern const int32_t bounce_arc[BOUNCE_ARC_LENGTH];
+// The hop and bob arc heights are `bounce_arc` of the shared angle tables.
 
 // Height of the enemy's arc at its jump phase (0 while waiting to hop or out of range).
 int enemy_arc_height(const Enemy& enemy);

@@ -7,8 +7,6 @@
 #include "platform/video.h"
 
 uint32_t colour_key = 0;
-SDL_Surface* black_surface = nullptr;
-SDL_Surface* white_surface = nullptr;
 SDL_Surface* result_images[2] = {nullptr, nullptr};
 SDL_Surface* scroll_strip_image = nullptr;
 SDL_Surface* star_image = nullptr;
@@ -241,20 +239,6 @@ void put_pixel(uint32_t value, uint8_t* p, int bytes_per_pixel) {
         default:
             break;
     }
-}
-
-void make_overlay_surfaces() {
-    if (!screen) return;
-    black_surface = create_screen_surface(SCREEN_W, SCREEN_H, 0);
-    white_surface = create_screen_surface(SCREEN_W, SCREEN_H, 0);
-    if (black_surface) SDL_FillRect(black_surface, nullptr, 0);
-    if (white_surface)
-        SDL_FillRect(white_surface, nullptr, SDL_MapRGB(white_surface->format, 255, 255, 255));
-}
-
-void free_overlay_surfaces() {
-    free_surface(black_surface);
-    free_surface(white_surface);
 }
 
 void load_result_images() {

@@ -9,9 +9,7 @@ constexpr int BACKDROP_COUNT = 6;
 // Largest width or height a BMP header may give; bigger means a damaged file.
 constexpr int BITMAP_MAX_SIDE = 4096;
 
-extern uint32_t colour_key;         // magenta mapped into the screen format
-extern SDL_Surface* black_surface;  // 320x240 overlays for fades and flashes
-extern SDL_Surface* white_surface;
+extern uint32_t colour_key;              // magenta mapped into the screen format
 extern SDL_Surface* result_images[2];    // [0] "goverimg", [1] "welldone"
 extern SDL_Surface* scroll_strip_image;  // "scrollback", alpha 192
 extern SDL_Surface* star_image;          // "star", alpha 128
@@ -36,8 +34,6 @@ void put_pixel(uint32_t value, uint8_t* p, int bytes_per_pixel);
 
 // Surfaces of the screen's size and format; nullptr without a screen.
 SDL_Surface* create_screen_surface(int w, int h, int keyed);
-void make_overlay_surfaces();  // black_surface and white_surface
-void free_overlay_surfaces();
 void load_result_images();   // "goverimg", "welldone"
 void free_result_images();   // and the sky picture
 void load_scene_pictures();  // "scrollback", "star", "cpoint"

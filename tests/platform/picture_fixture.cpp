@@ -162,7 +162,9 @@ void PictureTest::TearDown() {
     free_liquid_frames();
     free_result_images();
     free_scene_pictures();
-    free_overlay_surfaces();
+    if (black_surface) SDL_FreeSurface(black_surface);
+    if (white_surface) SDL_FreeSurface(white_surface);
+    black_surface = white_surface = nullptr;
     // Running the whole binary in one process starts each test afresh too.
     sky_backdrop_index = 0;
     loading_len = 0;
