@@ -6,8 +6,12 @@
 #include <cstdlib>
 
 #include "platform/archive.h"
+#include "platform/font.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "platform/sprites.h"
+#include "platform/tileset.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
@@ -21,8 +25,13 @@ int shutdown_game() {
     close_pad();
     std::free(antialias_buffer);
     antialias_buffer = nullptr;
-    // The sprite frames, result pictures, glyph sets, status pictures, liquid frames,
-    // tileset slots and weather pictures are released here by their modules.
+    free_sprite_frames();
+    free_result_images();  // and the sky picture
+    free_fonts();
+    free_scene_pictures();
+    free_liquid_frames();
+    free_all_tilesets();
+    free_weather_images();
     free_surface(black_surface);
     free_surface(white_surface);
     release_sounds();

@@ -32,8 +32,6 @@ uint8_t colour_key_pixel[4] = {0, 0, 0, 0};
 char loading_text[LOADING_TEXT_SIZE] = "";
 int loading_len = 0;
 
-int wheel_angles[WHEEL_SYMBOL_COUNT] = {};
-
 struct SheetRect {
     int x, y, w, h;
 };
@@ -153,8 +151,4 @@ void show_loading_progress() {
     if (black_surface) SDL_UpperBlit(black_surface, nullptr, screen, nullptr);
     draw_small_text_centered(loading_text, 110, 0);
     present_frame();
-}
-
-void fill_wheel_angles() {
-    for (int i = 0; i < WHEEL_SYMBOL_COUNT; i++) wheel_angles[i] = -128 - (i * 512 / 36);
 }

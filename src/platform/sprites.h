@@ -1,5 +1,4 @@
-// Frames cut from the "sprites" sheet, the start-up "Loading" line and the symbol wheel's
-// angles.
+// Frames cut from the "sprites" sheet and the start-up "Loading" line.
 #pragma once
 #include <SDL/SDL.h>
 
@@ -18,7 +17,6 @@ constexpr int DUST_FRAME_COUNT = 4;
 constexpr int SPARKLE_FRAME_COUNT = 6;
 constexpr int IMPACT_FRAME_COUNT = 8;
 constexpr int POPUP_IMAGE_COUNT = 9;
-constexpr int WHEEL_SYMBOL_COUNT = 36;
 constexpr int LOADING_TEXT_SIZE = 256;
 
 extern const int powerup_sheet_x[POWERUP_KIND_COUNT];
@@ -45,9 +43,6 @@ extern uint8_t colour_key_pixel[4];
 extern char loading_text[LOADING_TEXT_SIZE];
 extern int loading_len;
 
-// Symbol i of the password wheel sits at this angle (512 steps per turn).
-extern int wheel_angles[WHEEL_SYMBOL_COUNT];
-
 // Loads the keyed "sprites" sheet from its archive; nullptr when it is missing.
 SDL_Surface* load_sprite_sheet();
 // Cuts every frame, draws four steps of the loading line on the way and frees the sheet.
@@ -56,4 +51,3 @@ void free_sprite_frames();  // every frame but the weather images
 void free_weather_images();
 // Draws and presents the "Loading" line, one dot longer than the last time.
 void show_loading_progress();
-void fill_wheel_angles();

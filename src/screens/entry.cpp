@@ -6,10 +6,14 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "platform/font.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/settings.h"
 #include "platform/shutdown.h"
 #include "platform/sound.h"
+#include "platform/sprites.h"
+#include "platform/tileset.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "screens/game_flow.h"
@@ -106,15 +110,31 @@ static void start_sdl_video() {
 }
 
 // Everything that lives for the whole run, loaded while the "Loading" line grows.
-static void load_fixed_resources() {
+static void load_fixed_resources(int test_mode) {
     // (Tileset slots 0 to 6 start empty.)
-    open_archive(nullptr, SLOT_SPRITES);
-    // (The "sprites" sheet, whose absence ends the program with status -2; the 8x8 font.)
+    SDL_Surface* sprite_sheet = load_sprite_sheet();
+    // Without the sprite sheet nothing can be drawn: end at once, silently.
+    if (!sprite_sheet) std::exit(-2);
+    colour_key = SDL_MapRGB(sprite_sheet->format, 255, 0, 255);
+    load_small_font();
+    show_loading_progress();
     open_all_archives();
-    // (The 16x16 font, the sprite frames, the hiscore table, the result, scroll-strip, star
-    // and checkpoint pictures, one "Loading" dot each; liquid frames start empty.)
+    load_big_font();
+    show_loading_progress();
+    slice_sprite_sheet(sprite_sheet);  // four dots of its own
+    show_loading_progress();
+    // (The hiscore table.)
+    show_loading_progress();
+    sky_backdrop = nullptr;
+    show_loading_progress();
+    load_result_images();
+    show_loading_progress();
+    load_scene_pictures();
+    show_loading_progress();
+    // (Liquid frames start empty.)
     fill_wheel_angles();
-    // (In test mode the tiles of "test.bmp" in slot 7; the tiles of world 3 in slot 2.)
+    if (test_mode) load_tileset(TEST_TILESET_SLOT, -1, "test.bmp");
+    load_tileset(BONUS_TILESET_SLOT, SLOT_TILES, "world3_tiles");
     load_sounds();
     load_jingles();
 }
@@ -123,6 +143,7 @@ static void run_start_route(StartRoute route) {
     switch (route) {
         case START_TEST_STAGE:
             // The test stage runs here, before the title; the language stays English.
+            build_liquid_frames(0);
             break;
         case START_FAST:
             // The title follows at once in language fast_start - 1.
@@ -150,7 +171,7 @@ int run_game(int argc, char** argv) {
     make_overlay_surfaces();
     SDL_WM_SetCaption("Kestrune v1.1", nullptr);
     SDL_ShowCursor(SDL_DISABLE);
-    load_fixed_resources();
+    load_fixed_resources(options.test_mode);
     run_start_route(choose_start_route(options.test_mode, fast_start));
     // (The title's scroll text starts from its beginning.)
     run_game_flow();

@@ -156,11 +156,3 @@ TEST_P(SpriteTest, LoadingLineGrowsToLoadingAndTenDots) {
     EXPECT_EQ(pixel_at(screen, 100, 109), 0u);
     EXPECT_EQ(pixel_at(screen, 100, 118), 0u);
 }
-
-TEST(WheelAngles, SymbolsAreSpreadRoundTheWheel) {
-    fill_wheel_angles();
-    EXPECT_EQ(wheel_angles[0], -128);
-    EXPECT_EQ(wheel_angles[1], -142);
-    EXPECT_EQ(wheel_angles[18], -384);
-    EXPECT_EQ(wheel_angles[35], -625);
-}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio_fixtures.h"
+#include "platform/picture_fixture.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "scratch_folder.h"
@@ -168,8 +169,11 @@ TEST(Program, HelpPrintsElevenLinesAndExitsZero) {
     }
 }
 
-// The archives that start-up reads today: the sound effects and the three jingles.
+// The archives that start-up reads today: the sprite sheet and the two fonts, the sound
+// effects and the three jingles.
 void write_start_up_archives() {
+    const std::vector<uint8_t> picture =
+        pictest::make_bmp24(16, 16, [](int x, int y) { return pictest::unique_colour(x + y); });
     std::vector<ZdaEntry> sounds;
     for (const char* name : sound_names)
         sounds.push_back({std::string(name) + ".wav", audio_fixture::make_wav(64)});
@@ -179,6 +183,10 @@ void write_start_up_archives() {
     std::string error;
     ASSERT_EQ(write_zda("data/sound.zda", sounds, &error), 0) << error;
     ASSERT_EQ(write_zda("data/music0.zda", songs, &error), 0) << error;
+    ASSERT_EQ(
+        write_zda("data/sprites.zda", {{"sprites.bmp", picture}, {"font.bmp", picture}}, &error), 0)
+        << error;
+    ASSERT_EQ(write_zda("data/title.zda", {{"font243.bmp", picture}}, &error), 0) << error;
 }
 
 TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
@@ -191,6 +199,41 @@ TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
         EXPECT_EQ(run.status, 0);
         // The shutdown's last step closes the timer; nothing else is printed.
         EXPECT_EQ(run.output, "GP2X: hardware timer closed\n");
+    }
+}
+
+TEST(Program, StartsUpAndShutsDownOnTheGeneratedDataSet) {
+    for (const char* args : {"", "-b24", "-t"}) {
+        SCOPED_TRACE(args);
+        const ProgramRun run = run_program(KESTRUNE_RUN_DIR, args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "GP2X: hardware timer closed\n");
+    }
+}
+
+TEST(Program, MissingSpriteSheetOrFontEndsStartUp) {
+    struct Case {
+        const char* archive;
+        std::vector<ZdaEntry> entries;
+        int status;
+        const char* output;
+    };
+    const std::vector<uint8_t> picture =
+        pictest::make_bmp24(16, 16, [](int, int) { return pictest::unique_colour(3); });
+    const Case cases[] = {
+        {"data/sprites.zda", {{"font.bmp", picture}}, 254, ""},  // exit status -2, silently
+        {"data/sprites.zda", {{"sprites.bmp", picture}}, 1, "Unable to load bitmap: font\n"},
+        {"data/title.zda", {{"title.bmp", picture}}, 1, "Unable to load bitmap: font243\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        ScratchFolder folder;
+        write_start_up_archives();
+        std::string error;
+        ASSERT_EQ(write_zda(c.archive, c.entries, &error), 0) << error;
+        const ProgramRun run = run_program(folder.path.string(), "");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output, c.output);
     }
 }
 
