@@ -1,6 +1,8 @@
 // The generated data set's pictures go through the game's own loaders and cutters.
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/archive.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -41,4 +43,26 @@ TEST_P(DatasetPictureTest, FontsSpritesAndLiquidsLoadAndCut) {
     load_scene_pictures();
     EXPECT_NE(star_image, nullptr);
     EXPECT_NE(checkpoint_image, nullptr);
+    EXPECT_NE(scroll_strip_image, nullptr);
+    load_result_images();
+    EXPECT_NE(result_images[0], nullptr);
+    EXPECT_NE(result_images[1], nullptr);
+}
+
+TEST_P(DatasetPictureTest, EveryWorldsTilesAndSkyLoad) {
+    ASSERT_EQ(open_archive(nullptr, SLOT_TILES), 0);
+    ASSERT_EQ(open_archive(nullptr, SLOT_BACK1), 0);
+    for (int slot = 0; slot < TILESET_SLOT_COUNT; slot++) {
+        SCOPED_TRACE(slot);
+        char name[32];
+        std::snprintf(name, sizeof name, "world%d_tiles", slot + 1);
+        load_tileset(slot, SLOT_TILES, name);
+        EXPECT_TRUE(tileset_built(slot));
+        EXPECT_NE(rotated_sprites[slot][2][7], nullptr);
+        EXPECT_EQ(tile_sheets[slot], nullptr);
+    }
+    for (int sky = 1; sky < BACKDROP_COUNT; sky++) {
+        select_sky_backdrop(sky);
+        EXPECT_NE(sky_backdrop, nullptr) << backdrop_names[sky];
+    }
 }
