@@ -80,10 +80,10 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
     for (int i = 0; i < s.stars; i++) {
         int x = prng_range(rng, 0, w - 1), y = prng_range(rng, 0, h / 2);
         int b = prng_range(rng, 120, 255);
-        put_px(c, x, y, mix(get_px(c, x, y), WHITE, b));
+        put_px(c, x, y, mix(get_px(c, x, y), s.star_colour, b));
         if (b > 240) {
-            put_px(c, x + 1, y, mix(get_px(c, x + 1, y), WHITE, 120));
-            put_px(c, x, y + 1, mix(get_px(c, x, y + 1), WHITE, 120));
+            put_px(c, x + 1, y, mix(get_px(c, x + 1, y), s.star_colour, 120));
+            put_px(c, x, y + 1, mix(get_px(c, x, y + 1), s.star_colour, 120));
         }
     }
     // sun or moon with a soft glow
@@ -141,12 +141,16 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
                 put_px(c, x, y, col);
             }
         }
-        if (s.trees && li == s.layer_count - 1) {
+        // trees on the two nearest layers: the farther row smaller and hazier
+        if (s.trees && li >= s.layer_count - 2) {
+            bool near = li == s.layer_count - 1;
+            Rgb col = near ? s.tree : mix(shade(l.colour, 75), s.haze, 40);
             Prng tr{ls};
-            for (int x = prng_range(tr, 4, 40); x < w; x += prng_range(tr, 30, 90)) {
+            for (int x = prng_range(tr, 4, 40); x < w;
+                 x += prng_range(tr, near ? 30 : 16, near ? 90 : 50)) {
                 int ry = ridge_y(l, ls, x, 0);
-                draw_tree(c, s.trees, x, ry + 2,
-                          s.trees == 3 ? prng_range(tr, 9, 15) : prng_range(tr, 5, 9), s.tree);
+                int size = s.trees == 3 ? prng_range(tr, 9, 15) : prng_range(tr, 5, 9);
+                draw_tree(c, s.trees, x, ry + 2, near ? size : size * 2 / 3, col);
             }
         }
     }
@@ -200,13 +204,14 @@ Scene world_scene(int world) {
                      Layer{rgb(34, 28, 50), 40, 50, 24, SHAPE_CAVE, 0},
                      Layer{rgb(30, 26, 44), 280, 40, 24, SHAPE_HILLS, 0}},
                     rgb(80, 120, 140),
-                    40,
+                    60,
                     0,
                     0,
                     0,
                     BLACK,
                     0,
-                    BLACK};
+                    BLACK,
+                    rgb(120, 240, 230)};  // glow-worms
         case 4:
             return {rgb(40, 10, 14),
                     rgb(120, 30, 20),
@@ -229,9 +234,9 @@ Scene world_scene(int world) {
                     rgb(150, 190, 230),
                     rgb(250, 220, 170),
                     3,
-                    {Layer{rgb(214, 170, 120), 220, 50, 96, SHAPE_DUNES, 0},
-                     Layer{rgb(226, 180, 110), 255, 50, 64, SHAPE_DUNES, 0},
-                     Layer{rgb(200, 150, 80), 285, 30, 48, SHAPE_DUNES, 0}, Layer{}},
+                    {Layer{rgb(200, 160, 130), 190, 60, 96, SHAPE_PEAKS, 0},
+                     Layer{rgb(226, 180, 110), 228, 50, 64, SHAPE_DUNES, 0},
+                     Layer{rgb(200, 150, 80), 262, 30, 48, SHAPE_DUNES, 0}, Layer{}},
                     rgb(250, 230, 190),
                     0,
                     500,
@@ -245,9 +250,9 @@ Scene world_scene(int world) {
                     rgb(250, 180, 80),
                     rgb(255, 220, 140),
                     3,
-                    {Layer{rgb(200, 120, 80), 215, 40, 96, SHAPE_HILLS, 0},
-                     Layer{rgb(150, 90, 50), 250, 20, 64, SHAPE_FLAT, 0},
-                     Layer{rgb(90, 60, 30), 280, 20, 48, SHAPE_FLAT, 0}, Layer{}},
+                    {Layer{rgb(210, 140, 110), 185, 50, 96, SHAPE_HILLS, 0},
+                     Layer{rgb(170, 120, 70), 220, 20, 64, SHAPE_FLAT, 0},
+                     Layer{rgb(110, 90, 40), 255, 20, 48, SHAPE_FLAT, 0}, Layer{}},
                     rgb(255, 200, 120),
                     0,
                     360,
@@ -261,10 +266,10 @@ Scene world_scene(int world) {
                     rgb(70, 100, 80),
                     rgb(140, 160, 120),
                     4,
-                    {Layer{rgb(90, 110, 90), 190, 40, 64, SHAPE_HILLS, 0},
-                     Layer{rgb(60, 84, 64), 230, 30, 48, SHAPE_HILLS, 0},
-                     Layer{rgb(40, 60, 44), 260, 30, 32, SHAPE_HILLS, 0},
-                     Layer{rgb(26, 40, 28), 288, 14, 16, SHAPE_FLAT, 0}},
+                    {Layer{rgb(90, 110, 90), 170, 40, 64, SHAPE_HILLS, 0},
+                     Layer{rgb(60, 84, 64), 205, 30, 48, SHAPE_HILLS, 0},
+                     Layer{rgb(40, 60, 44), 235, 30, 32, SHAPE_HILLS, 0},
+                     Layer{rgb(26, 40, 28), 265, 14, 16, SHAPE_FLAT, 0}},
                     rgb(150, 170, 130),
                     0,
                     420,

@@ -27,6 +27,7 @@ struct Scene {
     Rgb sun;
     int trees;  // 0 none, 1 pines, 2 acacias, 3 swamp trees, 4 cacti, 5 stalactites
     Rgb tree;
+    Rgb star_colour = WHITE;
 };
 
 // The landscape of world 1..7 for a 720x300 picture.

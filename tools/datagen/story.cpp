@@ -251,6 +251,9 @@ Canvas draw_story(int n) {
                     draw_rect(c, x, y, 32, 16, rgb(50, 36, 60));
             fill_rect(c, 40, 40, 40, 60, rgb(20, 30, 60));
             fill_circle(c, 60, 60, 8, rgb(230, 230, 250));
+            fill_rect(c, 59, 40, 2, 60, rgb(50, 36, 60));
+            fill_rect(c, 40, 69, 40, 2, rgb(50, 36, 60));
+            draw_rect(c, 39, 39, 42, 62, rgb(90, 70, 100));
             draw_cage(c, 140, 80, 48, 70);
             draw_girl(c, 164, 146, 40, -1, ilvie, 0);
             break;

@@ -85,7 +85,7 @@ int cell_y(int code) {
 // ---- ground: a texture in sheet-independent coordinates, so every mix of codes tiles
 Rgb soil_px(const Material& m, uint32_t seed, int x, int y) {
     int n = value_noise(seed, x & 7, y & 7, 4, 8);
-    Rgb c = mix(m.soil_a, m.soil_b, n);
+    Rgb c = mix(m.soil_a, m.soil_b, 48 + n * 5 / 8);
     uint32_t h = hash3(seed + 5, x & 7, y & 7);
     if ((h & 31) == 0) c = shade(c, 130);
     if ((h & 31) == 1) c = shade(c, 70);
@@ -95,7 +95,8 @@ Rgb soil_px(const Material& m, uint32_t seed, int x, int y) {
 void paint_fill(Canvas& c, const Material& m, int code, uint32_t seed) {
     int x0 = cell_x(code), y0 = cell_y(code);
     for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 8; x++) put_px(c, x0 + x, y0 + y, soil_px(m, seed, x, y));
+        for (int x = 0; x < 8; x++)
+            put_px(c, x0 + x, y0 + y, soil_px(m, seed + uint32_t(code) * 17, x, y));
     // a pebble whose place depends on the code, inside the cell
     Prng rng{uint32_t(seed * 31 + code)};
     int px = prng_range(rng, 1, 5), py = prng_range(rng, 1, 5);
