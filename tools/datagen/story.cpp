@@ -262,6 +262,16 @@ Canvas draw_story(int n) {
             c = draw_scene(fitted(world_scene(7)), STORY_W, STORY_H, 811);
             for (Rgb& p : c.px) p = mix(p, rgb(20, 10, 40), 150);
             draw_tower(c, 130, 200, 60, 130, rgb(14, 10, 24), rgb(250, 120, 60));
+            // stones of the tower, its gate glowing
+            for (int y = 80; y < 184; y += 8)
+                for (int x = 130 + (y / 8 % 2) * 6; x < 186; x += 12)
+                    draw_rect(c, x, y, std::min(12, 190 - x), 8, rgb(24, 18, 36));
+            for (int i = 0; i < 3; i++) fill_rect(c, 158, 84 + i * 32, 4, 7, rgb(250, 120, 60));
+            fill_ellipse(c, 160, 168, 10, 10, rgb(250, 140, 60));
+            fill_rect(c, 150, 168, 21, 18, rgb(250, 140, 60));
+            fill_ellipse(c, 160, 168, 7, 7, rgb(255, 210, 120));
+            fill_rect(c, 153, 168, 15, 18, rgb(255, 210, 120));
+            draw_ground(c, 184, rgb(40, 44, 36), rgb(16, 18, 14));
             draw_line(c, 250, 0, 236, 40, WHITE);
             draw_line(c, 236, 40, 252, 70, WHITE);
             draw_girl(c, 80, 192, 46, 1, vessa, 1);
