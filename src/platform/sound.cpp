@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/archive.h"
 
@@ -90,8 +91,17 @@ uint8_t* load_song_data(int song, int* size_out) {
     return load_resource(song_slot(song), song_names[song], "xm", size_out);
 }
 
+// Songs are XM modules, which the mixer reads whole while loading. The other formats it knows
+// (wave, Ogg, FLAC, MP3) keep reading their stream while they play, and the stream is gone by
+// then: bytes of any of them in a song entry are no song.
+static bool is_xm_module(const uint8_t* bytes, int size) {
+    static const char signature[] = "Extended Module: ";
+    const int length = static_cast<int>(sizeof signature - 1);
+    return size >= length && std::memcmp(bytes, signature, length) == 0;
+}
+
 static Mix_Music* decode_music(const uint8_t* bytes, int size) {
-    if (bytes == nullptr || size <= 0) return nullptr;
+    if (bytes == nullptr || !is_xm_module(bytes, size)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, size);
     if (stream == nullptr) return nullptr;
     // The module is read whole while loading, so the stream and the bytes may go right after.

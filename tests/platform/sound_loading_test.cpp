@@ -162,6 +162,26 @@ TEST_F(SoundLoadingTest, SongsComeFromTheirMusicArchive) {
     EXPECT_EQ(load_song(MUS_TITLE), nullptr);
 }
 
+// Songs are tracker modules, read whole while loading. Other formats the mixer knows would
+// keep reading their stream while they play, after it is gone: such a song is none.
+TEST_F(SoundLoadingTest, SongHoldingAnotherSoundFormatLoadsAsNone) {
+    std::vector<uint8_t> ogg_head = {'O', 'g', 'g', 'S', 0, 2};
+    ogg_head.resize(200, 0);
+    write_archive("music0", {{"title.xm", make_wav(22050)}, {"highscore.xm", ogg_head}});
+    open_mixer();
+    open_all_archives();
+    for (int song : {MUS_TITLE, MUS_HIGHSCORE}) {
+        Mix_Music* music = load_song(song);
+        EXPECT_EQ(music, nullptr) << song_names[song];
+        stop_song(music);
+    }
+    const std::vector<uint8_t> wav = make_wav(22050);
+    play_jingle(wav.data(), static_cast<int>(wav.size()), 128);
+    EXPECT_EQ(current_jingle, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    release_jingle();
+}
+
 TEST_F(SoundLoadingTest, JinglesKeepTheirBytesAndTheFirstMissingOneIsFatal) {
     const std::vector<uint8_t> getready = make_xm(4, 6, 125);
     const std::vector<uint8_t> leveldone = make_xm(8, 6, 125);
