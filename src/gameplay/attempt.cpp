@@ -112,17 +112,17 @@ void reset_respawn_state() {
 void empty_lists() {
     flying_ruby_count = 0;
     crumbling_tiles.count = 0;
-    debris_count = 0;
-    brick_smash_count = 0;
-    block_bump_count = 0;
-    brick_blink_count = 0;
+    debris.count = 0;
+    brick_smashes.count = 0;
+    block_bumps.count = 0;
+    brick_blinks.count = 0;
     sparkles.count = 0;
-    impact_count = 0;
+    impacts.count = 0;
     popups.count = 0;
     player_shot_count = 0;
     boss_shot_count = 0;
-    falling_rock_count = 0;
-    crack_count = 0;
+    falling_rocks.count = 0;
+    cracking_blocks.count = 0;
     weather_count = 0;
 }
 

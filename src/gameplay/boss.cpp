@@ -8,6 +8,7 @@ int boss_anim_timer = 0;
 int boss_aggression = 0;
 int boss_rage = 0;
 int boss_shot_count = 0;
+int boss_substate = 0;
 int flash_timer = 0;
 
 constexpr int BOSS_DEATH_COUNTDOWN = 128;

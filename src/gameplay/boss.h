@@ -25,7 +25,8 @@ extern int boss_anim_timer;
 extern int boss_aggression;
 extern int boss_rage;
 extern int boss_shot_count;
-extern int flash_timer;  // the screen flash of a storm or a boss defeat
+extern int boss_substate;  // a boss's own sub-phase; boss 0 takes no shot damage while it is set
+extern int flash_timer;    // the screen flash of a storm or a boss defeat
 
 // Mask value of the boss's current frame at a level point: 0 nothing, 1 body, 2 weak spot.
 int boss_mask_at(int px, int py, int variant);

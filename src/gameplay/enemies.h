@@ -25,3 +25,8 @@ extern std::array<Enemy, MAX_ENEMIES> enemies;
 int enemy_arc_height(const Enemy& enemy);
 // Frame height of an enemy kind (the kind's magnitude); 0 for kinds outside the table.
 int enemy_height(int kind);
+
+// One movement step of every enemy (every second frame of play).
+void update_enemies();
+// The fixed bobbing kinds move along their arc (every frame).
+void advance_enemy_bob();

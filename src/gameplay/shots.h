@@ -24,3 +24,7 @@ struct Shot {
 extern std::array<Shot, MAX_PLAYER_SHOTS> player_shots;
 extern int player_shot_count;
 extern int shot_cooldown;
+
+// Moves every shot once: its arc or homing turn, the map, the enemies and (boss_stage non-zero)
+// the boss; ended shots leave the list, which stays packed and in order.
+void update_player_shots(int boss_stage);

@@ -91,15 +91,16 @@ TEST(HeroineFall, FallSpeedGrowsByOneUpTo18) {
     place(40, -16);
     std::vector<int> steps;
     int previous = player.fine_y;
+    const FrameOptions heroine{.heroine_only = true};
     for (int i = 0; i < 30; ++i) {
-        run_frame(0);
+        run_frame(0, heroine);
         steps.push_back(player.fine_y - previous);
         previous = player.fine_y;
     }
     for (int i = 0; i <= 18; ++i) EXPECT_EQ(steps[i], i) << "frame " << i;
     for (int i = 19; i < 30 && steps[i] > 0 && player.fine_y < 8 * STANDING_Y; ++i)
         EXPECT_EQ(steps[i], 18);
-    run_frames(60, 0);
+    run_frames(60, 0, heroine);
     EXPECT_EQ(player.fine_y, 8 * STANDING_Y);
     EXPECT_EQ(fall_speed, 0);
     EXPECT_EQ(player.frame, 0);
@@ -307,7 +308,7 @@ TEST(HeroineLedge, TwoPixelHoldSlipsOffAfter90Frames) {
     EXPECT_EQ(ledge_slip, 1);
     EXPECT_EQ(player.x, 74);
     EXPECT_EQ(fall_speed, 0);
-    run_frame(0);
+    run_frame(0, {.heroine_only = true});
     EXPECT_EQ(player.x, 76);
     EXPECT_EQ(fall_speed, 1);
     EXPECT_EQ(player.frame, 7);
@@ -388,7 +389,7 @@ TEST(HeroineMap, LandingOnAnEntranceRunRewritesItAndEntersTheBonusStage) {
 
 TEST(HeroineMap, CrumblingFloorStartsToGiveWayUnderHerFeet) {
     flat_stage(40, 60, [](LevelBuilder& b) { b.fill(5, 7, GROUND_ROW, GROUND_ROW, 4); });
-    run_frame(0);
+    run_frame(0, {.heroine_only = true});
     EXPECT_EQ(crumbling_tiles.count, 3);
     EXPECT_EQ(level.tiles0[cell_index(5, GROUND_ROW)], CRUMBLE_FIRST_CODE);
 }
