@@ -5,6 +5,7 @@
 // makes the entry (or the whole archive) absent, exactly like a missing entry.
 #include "platform/archive.h"
 
+#include <SDL/SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -304,6 +305,11 @@ int write_file_atomic(const char* path, const uint8_t* bytes, int size) {
         return -1;
     }
     return 0;
+}
+
+const char* sdl_error_text() {
+    const char* text = SDL_GetError();
+    return text != nullptr && text[0] != '\0' ? text : "unknown";
 }
 
 void exit_with_error(const char* what, const char* detail) {

@@ -77,3 +77,5 @@ const char* build_data_path(const char* name, const char* ext);
 int write_file_atomic(const char* path, const uint8_t* bytes, int size);
 
 [[noreturn]] void exit_with_error(const char* what, const char* detail);
+// SDL's error text, or "unknown" when it has none: the detail of most fatal messages.
+const char* sdl_error_text();

@@ -54,11 +54,6 @@ static bool bitmap_header_fits(const uint8_t* bytes, int size) {
     return true;
 }
 
-static const char* sdl_error_text() {
-    const char* text = SDL_GetError();
-    return (text && text[0]) ? text : "unknown";
-}
-
 void set_magenta_key(SDL_Surface* surface) {
     if (!surface) return;
     uint32_t key;

@@ -42,11 +42,6 @@ int song_slot(int song) {
     return SLOT_MUSIC2;
 }
 
-static const char* sdl_error_text() {
-    const char* text = SDL_GetError();
-    return text != nullptr && text[0] != '\0' ? text : "unknown";
-}
-
 void open_audio(int rate) {
     if (SDL_Init(SDL_INIT_AUDIO) == -1) exit_with_error("SDL_Init", sdl_error_text());
     if (Mix_OpenAudio(rate, AUDIO_S16LSB, 2, 256) == -1) {

@@ -291,12 +291,6 @@ void present_frame() {
 
 // ---- Mode set-up -----------------------------------------------------------------------
 
-// SDL's error text, or "unknown" when it has none: the detail of the fatal messages.
-static const char* sdl_error_text() {
-    const char* text = SDL_GetError();
-    return text != nullptr && text[0] != '\0' ? text : "unknown";
-}
-
 void set_video_mode(int zoom, int fullscreen, int video_bpp) {
     const Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     if (!zoom) {

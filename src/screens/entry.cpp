@@ -98,11 +98,6 @@ void fill_wheel_angles() {
     for (int i = 0; i < WHEEL_SYMBOL_COUNT; i++) wheel_angles[i] = -128 - i * 512 / 36;
 }
 
-static const char* sdl_error_text() {
-    const char* text = SDL_GetError();
-    return text != nullptr && text[0] != '\0' ? text : "unknown";
-}
-
 static void start_sdl_video() {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) exit_with_error("Unable to init SDL", sdl_error_text());
     // Every later exit, the fatal ones included, shuts SDL down.
