@@ -17,6 +17,7 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "screens/game_flow.h"
+#include "screens/hiscores.h"
 
 int32_t wheel_angles[WHEEL_SYMBOL_COUNT];
 
@@ -118,7 +119,7 @@ static void load_fixed_resources(int test_mode) {
     show_loading_progress();
     slice_sprite_sheet(sprite_sheet);  // four dots of its own
     show_loading_progress();
-    // (The hiscore table.)
+    load_hiscores();
     show_loading_progress();
     sky_backdrop = nullptr;
     show_loading_progress();
@@ -166,6 +167,7 @@ int run_game(int argc, char** argv) {
     make_overlay_surfaces();
     SDL_WM_SetCaption("Kestrune v1.1", nullptr);
     SDL_ShowCursor(SDL_DISABLE);
+    test_mode = options.test_mode;
     load_fixed_resources(options.test_mode);
     run_start_route(choose_start_route(options.test_mode, fast_start));
     // (The title's scroll text starts from its beginning.)

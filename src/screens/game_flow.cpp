@@ -10,8 +10,10 @@
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "platform/archive.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/settings.h"
+#include "platform/tileset.h"
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
@@ -84,7 +86,8 @@ static int play_stage(int world, int stage) {
     } else {
         std::snprintf(stage_name, sizeof stage_name, "world%d_level%d", world + 1, stage + 1);
     }
-    // (The world's liquid frames are built and the stage's sky is chosen here.)
+    build_liquid_frames(world);
+    select_sky_backdrop(stage_settings.sky[level_position]);
     const int background = test_mode ? -1 : stage_settings.background[level_position];
     const int tileset = test_mode ? 7 : stage_settings.tileset[level_position];
     const int start_state = stage == 0 || entered_by_code ? STATE_WORLD_INTRO : STATE_GET_READY;

@@ -2,6 +2,7 @@
 // state at that moment, and each run's outcome comes from a script.
 #include "screens/game_flow.h"
 
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,14 +20,16 @@
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "platform/archive.h"
+#include "platform/image.h"
 #include "platform/input.h"
+#include "platform/tileset.h"
+#include "platform/video.h"
 #include "scratch_folder.h"
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage_states.h"
 #include "screens/wheel.h"
-#include "zda_writer.h"
 
 namespace {
 
@@ -34,21 +37,23 @@ struct StageCall {
     std::string name;  // "" for the title and the name entry
     int background, song, tileset, start_state, limit;
     int position, lives, health, entries_before, secret;
-    std::string world_archive;  // the marker of the archive open in slot 13, or ""
+    std::string world_archive;  // the archive open in slot 13, see world_archive
     std::string saved_code;     // the password file's content
     std::string entry;          // password_entry
+    int sky, liquid;            // the sky picture and the liquid chosen for the run
 };
 
 std::vector<StageCall> runs;
 std::deque<std::function<int()>> script;
 
-std::string world_marker() {
+// The world archive open in slot 13 when it holds the level of the stage being run (or no
+// stage runs); "" when the slot is closed; "stale" when the level is not in it.
+std::string world_archive(const char* name) {
     if (!archive_dirs[WORLD_ARCHIVE_SLOT]) return "";
-    int size = 0;
-    uint8_t* bytes = load_resource(WORLD_ARCHIVE_SLOT, "marker", "txt", &size);
-    std::string text = bytes ? std::string(reinterpret_cast<char*>(bytes), size) : "";
-    std::free(bytes);
-    return text;
+    if (name && find_entry_index(archive_dirs[WORLD_ARCHIVE_SLOT],
+                                 (std::string(name) + ".lev").c_str()) < 0)
+        return "stale";
+    return world_archive_name;
 }
 
 std::string saved_code() {
@@ -60,7 +65,8 @@ int scripted_run(const char* name, int background, int song, int tileset, int st
                  int limit_s) {
     runs.push_back({name ? name : "", background, song, tileset, start_state, limit_s,
                     level_position, lives, player.health, bonus_entries_before, secret_step,
-                    world_marker(), saved_code(), password_entry});
+                    world_archive(name), saved_code(), password_entry, sky_backdrop_index,
+                    liquid_world});
     if (script.empty()) {
         // The script is over: the player closes the window.
         quit_requested = abort_screen = 1;
@@ -127,21 +133,26 @@ class GameFlow : public ::testing::Test {
     ScratchFolder folder;
 
     void SetUp() override {
-        // One small archive per world, each telling which world it is.
-        for (int w = 1; w <= WORLD_COUNT; w++) {
-            const std::string marker = "w" + std::to_string(w);
-            std::string error;
-            ASSERT_EQ(
-                write_zda("data/" + marker + ".zda",
-                          {{"marker.txt", std::vector<uint8_t>(marker.begin(), marker.end())}},
-                          &error),
-                0)
-                << error;
-        }
+        // The generated data set: the world archives, and the liquids and skies the stages
+        // choose.
+        for (const auto& item : std::filesystem::directory_iterator(KESTRUNE_RUN_DIR "/data"))
+            std::filesystem::create_symlink(item.path(), "data" / item.path().filename());
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        set_video_mode(0, 0, 16);
+        ASSERT_NE(screen, nullptr);
+        colour_key = SDL_MapRGB(screen->format, 255, 0, 255);
+        open_all_archives();
         fill_wheel_angles();
         stage_runner = scripted_run;
     }
-    void TearDown() override { close_archive(WORLD_ARCHIVE_SLOT); }
+    void TearDown() override {
+        free_liquid_frames();
+        select_sky_backdrop(0);
+        close_archive(WORLD_ARCHIVE_SLOT);
+        close_all_archives();
+        SDL_Quit();
+        screen = nullptr;
+    }
 
     // Runs the flow until the script is used up and the stand-in closes the window.
     static void run(std::initializer_list<std::function<int()>> steps) {
@@ -171,6 +182,8 @@ TEST_F(GameFlow, ANewGameStartsAtTheFirstStageAndSavesEachStageReached) {
     EXPECT_EQ(first.health, 5);
     EXPECT_EQ(first.secret, 0);
     EXPECT_EQ(first.world_archive, "w1");
+    EXPECT_EQ(first.sky, 1);
+    EXPECT_EQ(first.liquid, 0);
     EXPECT_EQ(first.saved_code, "");
 
     EXPECT_EQ(runs[2].name, "world1_level2");
@@ -178,6 +191,7 @@ TEST_F(GameFlow, ANewGameStartsAtTheFirstStageAndSavesEachStageReached) {
     EXPECT_EQ(runs[2].saved_code, codes[1]);
     EXPECT_EQ(runs[3].name, "world1_level3");
     EXPECT_EQ(runs[3].saved_code, codes[2]);
+    EXPECT_EQ(runs[3].sky, 2);
     // After the game over the title comes back with CONTINUE offered from the saved code.
     EXPECT_EQ(title_run(4).start_state, STATE_TITLE);
     EXPECT_EQ(saved_code(), codes[2]);
@@ -274,6 +288,8 @@ TEST_F(GameFlow, WarpsSkipTwoStagesAndCrossIntoTheNextWorld) {
         EXPECT_EQ(runs[2].start_state, c.want_state);
         EXPECT_EQ(runs[2].world_archive, c.want_archive);
         EXPECT_EQ(runs[2].saved_code, codes[c.from + 2]);
+        EXPECT_EQ(runs[2].liquid, (c.from + 2) / 9);
+        EXPECT_EQ(runs[2].sky, stage_settings.sky[c.from + 2]);
     }
 }
 
