@@ -1,7 +1,7 @@
 // The generated pictures of the "title" and "sprites" archives, read from the run folder
-// through the game's archive reader and SDL's BMP decoder, checked against the sizes and
-// layouts the game cuts them by.
-#include <SDL.h>
+// through the game's archive reader and picture loader (at 16 and 24 bits per pixel),
+// checked against the sizes and layouts the game cuts them by.
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "platform/image.h"
+#include "platform/picture_fixture.h"
 #include "platform/sprite_tables.h"
+#include "platform/sprites.h"
 
 namespace {
 
@@ -23,14 +26,12 @@ struct Pixel {
     uint8_t r, g, b;
     bool operator==(const Pixel&) const = default;
 };
-constexpr Pixel KEY{255, 0, 255};
+constexpr Pixel KEY{255, 0, 255};  // a pixel the game draws transparent
 
-// A decoded picture with the facts the tests look at.
+// A picture as the game holds it: every pixel equal to the mapped colour key reads as KEY.
 struct Picture {
     int w = 0, h = 0;
     std::vector<Pixel> px;
-    int bits = 0;          // bits per pixel in the file header
-    uint32_t packing = 1;  // compression field of the file header
     Pixel at(int x, int y) const { return px[size_t(y) * w + x]; }
     bool blank(int x, int y, int rw, int rh) const {
         for (int yy = y; yy < y + rh; yy++)
@@ -38,11 +39,7 @@ struct Picture {
                 if (!(at(xx, yy) == KEY)) return false;
         return true;
     }
-    bool has_key() const {
-        for (const Pixel& p : px)
-            if (p == KEY) return true;
-        return false;
-    }
+    int key_count() const { return int(std::count(px.begin(), px.end(), KEY)); }
     std::vector<Pixel> block(int x, int y, int rw, int rh) const {
         std::vector<Pixel> out;
         for (int yy = y; yy < y + rh; yy++)
@@ -51,98 +48,127 @@ struct Picture {
     }
 };
 
-class GeneratedPictures : public ::testing::Test {
+// The entry's own bytes, decoded by SDL without any conversion.
+struct RawPicture {
+    int bits = 0;          // bits per pixel in the file header
+    uint32_t packing = 1;  // compression field of the file header
+    int w = 0, h = 0;
+    int magenta = 0;       // pixels of exactly (255, 0, 255)
+    int near_magenta = 0;  // pixels that 16-bit packing turns into the key
+};
+
+class GeneratedPictures : public pictest::PictureTest {
    protected:
-    std::filesystem::path previous = std::filesystem::current_path();
     void SetUp() override {
-        std::filesystem::current_path(KESTRUNE_RUN_DIR);
+        PictureTest::SetUp();
+        ASSERT_EQ(chdir(KESTRUNE_RUN_DIR), 0);
         ASSERT_EQ(open_archive(nullptr, SLOT_TITLE), 0) << "data/title.zda";
         ASSERT_EQ(open_archive(nullptr, SLOT_SPRITES), 0) << "data/sprites.zda";
     }
-    void TearDown() override {
-        close_all_archives();
-        std::filesystem::current_path(previous);
+
+    static Picture load(int slot, const char* name, int keyed) {
+        Picture pic;
+        SDL_Surface* s = load_bitmap(slot, name, keyed);
+        EXPECT_NE(s, nullptr) << name;
+        if (!s) return pic;
+        pic.w = s->w;
+        pic.h = s->h;
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++) {
+                if (pictest::pixel_at(s, x, y) == colour_key) {
+                    pic.px.push_back(KEY);
+                } else {
+                    pictest::Rgb c = pictest::rgb_at(s, x, y);
+                    pic.px.push_back({c.r, c.g, c.b});
+                }
+            }
+        SDL_FreeSurface(s);
+        return pic;
     }
 
-    static Picture load(int slot, const char* name) {
-        Picture pic;
+    static RawPicture load_raw(int slot, const char* name) {
+        RawPicture raw;
         int size = 0;
         uint8_t* bytes = load_resource(slot, name, "bmp", &size);
         EXPECT_NE(bytes, nullptr) << name;
-        if (!bytes) return pic;
+        if (!bytes) return raw;
         if (size >= 34) {
-            pic.bits = bytes[28] | bytes[29] << 8;
-            pic.packing = bytes[30] | bytes[31] << 8 | bytes[32] << 16 | uint32_t(bytes[33]) << 24;
+            raw.bits = bytes[28] | bytes[29] << 8;
+            raw.packing = bytes[30] | bytes[31] << 8 | bytes[32] << 16 | uint32_t(bytes[33]) << 24;
         }
         SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromMem(bytes, size), 1);
         EXPECT_NE(s, nullptr) << name << ": " << SDL_GetError();
-        if (s) {
-            pic.w = s->w;
-            pic.h = s->h;
-            int bpp = s->format->BytesPerPixel;
+        if (s && s->format->BytesPerPixel == 3) {
+            raw.w = s->w;
+            raw.h = s->h;
             for (int y = 0; y < s->h; y++)
                 for (int x = 0; x < s->w; x++) {
                     const uint8_t* p =
-                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * bpp;
-                    Uint32 v = 0;
-                    std::memcpy(&v, p, bpp);  // little-endian host
-                    Pixel q;
-                    SDL_GetRGB(v, s->format, &q.r, &q.g, &q.b);
-                    pic.px.push_back(q);
+                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+                    Uint8 r, g, b;
+                    SDL_GetRGB(p[0] | p[1] << 8 | p[2] << 16, s->format, &r, &g, &b);
+                    raw.magenta += r == 255 && g == 0 && b == 255;
+                    raw.near_magenta +=
+                        r >= 248 && g < 4 && b >= 248 && !(r == 255 && g == 0 && b == 255);
                 }
-            SDL_FreeSurface(s);
         }
+        if (s) SDL_FreeSurface(s);
         std::free(bytes);
-        return pic;
+        return raw;
     }
 };
+PICTURE_DEPTHS(GeneratedPictures);
 
 struct PictureRule {
     int slot;
     const char* name;
+    int loaded_keyed;  // how the game loads it
     int min_w, min_h, max_w, max_h;
-    int keyed;  // 1 must show magenta somewhere, 0 must not, -1 either
+    int transparent;  // 1 must show magenta somewhere, 0 must not, -1 either
 };
 
 const PictureRule picture_rules[] = {
-    {SLOT_SPRITES, "sprites", 264, 427, 4096, 4096, 1},
-    {SLOT_SPRITES, "font", 8 * 16, 8 * 6, 4096, 4096, 1},
-    {SLOT_SPRITES, "star", 128, 32, 128, 32, 1},
-    {SLOT_SPRITES, "cpoint", 8, 8, 64, 64, 1},
-    {SLOT_SPRITES, "water", 64, 64, 4096, 4096, 0},
-    {SLOT_SPRITES, "cave", 64, 64, 4096, 4096, 0},
-    {SLOT_SPRITES, "lava", 64, 64, 4096, 4096, 0},
-    {SLOT_SPRITES, "sand", 64, 64, 4096, 4096, 0},
-    {SLOT_SPRITES, "swamp", 64, 64, 4096, 4096, 0},
-    {SLOT_TITLE, "font243", 16 * 16, 16 * 3, 4096, 4096, 1},
-    {SLOT_TITLE, "goverimg", 64, 16, 320, 96, 1},
-    {SLOT_TITLE, "welldone", 64, 16, 320, 114, 1},
-    {SLOT_TITLE, "scrollback", 16, 20, 320, 240, 0},
-    {SLOT_TITLE, "title", 320, 240, 320, 240, -1},
-    {SLOT_TITLE, "zt-logo", 32, 16, 320, 120, 1},
-    {SLOT_TITLE, "zt-kelp", 16, 16, 160, 120, 1},
+    {SLOT_SPRITES, "sprites", 1, 264, 427, 4096, 4096, 1},
+    {SLOT_SPRITES, "font", 0, 8 * 16, 8 * 6, 4096, 4096, 1},
+    {SLOT_SPRITES, "star", 1, 128, 32, 128, 32, 1},
+    {SLOT_SPRITES, "cpoint", 1, 8, 8, 64, 64, 1},
+    {SLOT_SPRITES, "water", 0, 64, 64, 4096, 4096, 0},
+    {SLOT_SPRITES, "cave", 0, 64, 64, 4096, 4096, 0},
+    {SLOT_SPRITES, "lava", 0, 64, 64, 4096, 4096, 0},
+    {SLOT_SPRITES, "sand", 0, 64, 64, 4096, 4096, 0},
+    {SLOT_SPRITES, "swamp", 0, 64, 64, 4096, 4096, 0},
+    {SLOT_TITLE, "font243", 0, 16 * 16, 16 * 3, 4096, 4096, 1},
+    {SLOT_TITLE, "goverimg", 1, 64, 16, 320, 96, 1},
+    {SLOT_TITLE, "welldone", 1, 64, 16, 320, 114, 1},
+    {SLOT_TITLE, "scrollback", 1, 16, 20, 320, 240, 0},
+    {SLOT_TITLE, "title", 0, 320, 240, 320, 240, -1},
+    {SLOT_TITLE, "zt-logo", 1, 32, 16, 320, 120, 1},
+    {SLOT_TITLE, "zt-kelp", 1, 16, 16, 160, 120, 1},
     // the flags stand at x 50 and 180, y 50 and 130, with the cursor below them
-    {SLOT_TITLE, "flag_uk", 80, 56, 130, 64, 0},
-    {SLOT_TITLE, "flag_de", 80, 56, 130, 64, 0},
-    {SLOT_TITLE, "flag_fr", 80, 56, 130, 64, 0},
-    {SLOT_TITLE, "flag_es", 80, 56, 130, 64, 0},
+    {SLOT_TITLE, "flag_uk", 0, 80, 56, 130, 64, 0},
+    {SLOT_TITLE, "flag_de", 0, 80, 56, 130, 64, 0},
+    {SLOT_TITLE, "flag_fr", 0, 80, 56, 130, 64, 0},
+    {SLOT_TITLE, "flag_es", 0, 80, 56, 130, 64, 0},
 };
 
-TEST_F(GeneratedPictures, EveryPictureDecodesWithItsSizeAndKeyRule) {
+TEST_P(GeneratedPictures, EveryPictureLoadsWithItsSizeAndKeyRule) {
     for (const PictureRule& rule : picture_rules) {
         SCOPED_TRACE(rule.name);
-        Picture pic = load(rule.slot, rule.name);
-        EXPECT_EQ(pic.bits, 24);
-        EXPECT_EQ(pic.packing, 0u) << "uncompressed";
+        RawPicture raw = load_raw(rule.slot, rule.name);
+        EXPECT_EQ(raw.bits, 24);
+        EXPECT_EQ(raw.packing, 0u) << "uncompressed";
+        EXPECT_EQ(raw.near_magenta, 0) << "colours that turn into the key at 16 bits";
+        if (rule.transparent >= 0) EXPECT_EQ(raw.magenta > 0, rule.transparent == 1);
+
+        Picture pic = load(rule.slot, rule.name, rule.loaded_keyed);
+        EXPECT_EQ(pic.w, raw.w);
+        EXPECT_EQ(pic.h, raw.h);
         EXPECT_GE(pic.w, rule.min_w);
         EXPECT_GE(pic.h, rule.min_h);
         EXPECT_LE(pic.w, rule.max_w);
         EXPECT_LE(pic.h, rule.max_h);
-        if (rule.keyed >= 0) EXPECT_EQ(pic.has_key(), rule.keyed == 1);
-        int near_key = 0;
-        for (const Pixel& p : pic.px)
-            near_key += p.r >= 248 && p.g < 4 && p.b >= 248 && !(p == KEY);
-        EXPECT_EQ(near_key, 0) << "colours that turn into the key at 16 bits";
+        // in the screen's format exactly the magenta pixels are the key, no more
+        EXPECT_EQ(pic.key_count(), raw.magenta);
     }
 }
 
@@ -195,8 +221,8 @@ std::vector<Frame> sprite_frames() {
     return f;
 }
 
-TEST_F(GeneratedPictures, SpriteSheetHasArtInEveryFrameAndNoFrameOverlapsAnother) {
-    Picture sheet = load(SLOT_SPRITES, "sprites");
+TEST_P(GeneratedPictures, SpriteSheetHasArtInEveryFrameAndNoFrameOverlapsAnother) {
+    Picture sheet = load(SLOT_SPRITES, "sprites", 1);
     ASSERT_GE(sheet.w, 264);
     ASSERT_GE(sheet.h, 427);
     std::vector<Frame> frames = sprite_frames();
@@ -224,8 +250,8 @@ std::vector<Pixel> mirrored(std::vector<Pixel> block, int w) {
     return block;
 }
 
-TEST_F(GeneratedPictures, LeftFacingFramesMirrorTheRightFacingOnes) {
-    Picture sheet = load(SLOT_SPRITES, "sprites");
+TEST_P(GeneratedPictures, LeftFacingFramesMirrorTheRightFacingOnes) {
+    Picture sheet = load(SLOT_SPRITES, "sprites", 1);
     ASSERT_GE(sheet.h, 427);
     for (int s = 0; s < 3; s++)
         for (int k = 0; k < 9; k++) {
@@ -247,8 +273,8 @@ TEST_F(GeneratedPictures, LeftFacingFramesMirrorTheRightFacingOnes) {
     }
 }
 
-TEST_F(GeneratedPictures, TheLooksAndKindsAreDistinct) {
-    Picture sheet = load(SLOT_SPRITES, "sprites");
+TEST_P(GeneratedPictures, TheLooksAndKindsAreDistinct) {
+    Picture sheet = load(SLOT_SPRITES, "sprites", 1);
     ASSERT_GE(sheet.h, 427);
     for (int k = 0; k < 9; k++) {
         EXPECT_NE(sheet.block(24 * k, 0, 24, 24), sheet.block(24 * k, 48, 24, 24))
@@ -271,8 +297,8 @@ TEST_F(GeneratedPictures, TheLooksAndKindsAreDistinct) {
               sheet.block(96, enemy_sheet_rows[7], 24, 22));
 }
 
-TEST_F(GeneratedPictures, SmallFontHoldsThePrintableCharactersInOrder) {
-    Picture font = load(SLOT_SPRITES, "font");
+TEST_P(GeneratedPictures, SmallFontHoldsThePrintableCharactersInOrder) {
+    Picture font = load(SLOT_SPRITES, "font", 0);
     int columns = font.w / 8;
     ASSERT_GE(columns * (font.h / 8), 95);
     auto glyph = [&](char c) {
@@ -294,8 +320,8 @@ TEST_F(GeneratedPictures, SmallFontHoldsThePrintableCharactersInOrder) {
     for (auto& p : pairs) EXPECT_NE(glyph(p[0][0]), glyph(p[1][0])) << p[0] << " " << p[1];
 }
 
-TEST_F(GeneratedPictures, BigFontHas45DistinctGlyphsInkedWithin15Columns) {
-    Picture font = load(SLOT_TITLE, "font243");
+TEST_P(GeneratedPictures, BigFontHas45DistinctGlyphsInkedWithin15Columns) {
+    Picture font = load(SLOT_TITLE, "font243", 0);
     int columns = font.w / 16;
     ASSERT_GE(columns * (font.h / 16), 45);
     std::vector<std::vector<Pixel>> glyphs;
@@ -312,10 +338,10 @@ TEST_F(GeneratedPictures, BigFontHas45DistinctGlyphsInkedWithin15Columns) {
 }
 
 // The liquids are sampled modulo 64: the step across the seam must look like any other step.
-TEST_F(GeneratedPictures, LiquidTexturesTileWithoutASeam) {
+TEST_P(GeneratedPictures, LiquidTexturesTileWithoutASeam) {
     for (const char* name : {"water", "cave", "lava", "sand", "swamp"}) {
         SCOPED_TRACE(name);
-        Picture t = load(SLOT_SPRITES, name);
+        Picture t = load(SLOT_SPRITES, name, 0);
         ASSERT_GE(t.w, 64);
         ASSERT_GE(t.h, 64);
         auto diff = [&](int x0, int y0, int x1, int y1) {
@@ -336,10 +362,10 @@ TEST_F(GeneratedPictures, LiquidTexturesTileWithoutASeam) {
     }
 }
 
-TEST_F(GeneratedPictures, TitlePictureKeepsTheMenuAreaCalm) {
+TEST_P(GeneratedPictures, TitlePictureKeepsTheMenuAreaCalm) {
     // The menu lines are drawn in light glyphs from y 100 to 232: the picture there must be
     // dark enough for them to read.
-    Picture title = load(SLOT_TITLE, "title");
+    Picture title = load(SLOT_TITLE, "title", 0);
     ASSERT_EQ(title.w, 320);
     ASSERT_EQ(title.h, 240);
     long light = 0;
