@@ -74,9 +74,7 @@ static int pack(const std::string& out, const std::vector<std::string>& inputs) 
     std::set<std::string> names;
     for (const fs::path& file : files) {
         std::string name = file.filename().string();
-        if (name.size() >= 40)
-            return fail(name + ": entry name has " + std::to_string(name.size()) +
-                        " characters (at most 39)");
+        // Names too long for the directory are refused by the writer.
         if (!names.insert(name).second) return fail(name + ": entry name given twice");
         ZdaEntry entry{name, {}};
         if (!read_whole_file(file, &entry.bytes))

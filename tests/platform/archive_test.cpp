@@ -12,19 +12,14 @@
 #include <functional>
 #include <optional>
 
+#include "platform/archive_fixtures.h"
 #include "scratch_folder.h"
 #include "zda_writer.h"
 
 namespace {
 
-std::vector<uint8_t> noise(size_t n, uint32_t seed) {
-    std::vector<uint8_t> bytes(n);
-    for (size_t i = 0; i < n; i++) {
-        seed = seed * 1103515245u + 12345u;
-        bytes[i] = uint8_t(seed >> 16);
-    }
-    return bytes;
-}
+using archive_fixture::load;
+using archive_fixture::noise;
 
 std::vector<uint8_t> text(const std::string& s) {
     return {s.begin(), s.end()};
@@ -50,15 +45,6 @@ std::vector<uint8_t> build(const std::vector<ZdaEntry>& entries) {
     std::vector<uint8_t> bytes = build_zda(entries, &error);
     EXPECT_FALSE(bytes.empty()) << error;
     return bytes;
-}
-
-std::optional<std::vector<uint8_t>> load(int slot, const char* name, const char* ext) {
-    int size = -1;
-    uint8_t* bytes = load_resource(slot, name, ext, &size);
-    if (!bytes) return std::nullopt;
-    std::vector<uint8_t> result(bytes, bytes + size);
-    std::free(bytes);
-    return result;
 }
 
 class ArchiveTest : public ::testing::Test {

@@ -6,10 +6,14 @@
 #include <optional>
 
 #include "platform/archive.h"
+#include "platform/archive_fixtures.h"
 #include "scratch_folder.h"
 #include "zda_writer.h"
 
 namespace {
+
+using archive_fixture::load;
+using archive_fixture::noise;
 
 namespace fs = std::filesystem;
 
@@ -28,24 +32,6 @@ ToolRun run_tool(const std::string& args) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
     int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::vector<uint8_t> noise(size_t n, uint32_t seed) {
-    std::vector<uint8_t> bytes(n);
-    for (size_t i = 0; i < n; i++) {
-        seed = seed * 1664525u + 1013904223u;
-        bytes[i] = uint8_t(seed >> 24);
-    }
-    return bytes;
-}
-
-std::optional<std::vector<uint8_t>> load(int slot, const char* name, const char* ext) {
-    int size = 0;
-    uint8_t* bytes = load_resource(slot, name, ext, &size);
-    if (!bytes) return std::nullopt;
-    std::vector<uint8_t> result(bytes, bytes + size);
-    std::free(bytes);
-    return result;
 }
 
 class ZdaToolTest : public ::testing::Test {
