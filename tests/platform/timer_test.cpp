@@ -151,17 +151,23 @@ TEST(Pacing, ResetDropsLagAndSkipsOfThePreviousLoop) {
     EXPECT_EQ(pace_last, 1059u);
 }
 
-TEST(Timer, DefaultCounterFollowsTheMonotonicClock) {
-    // Stay clear of the counter's wrap, where a delay ends at once by design.
-    while (read_timer_counter() > 0xFFFFFFFFu - 100 * timer_ticks_per_ms) {
+// The monotonic clock in counter ticks, wrapped to 32 bits like the counter.
+uint32_t monotonic_ticks(const timespec& t) {
+    const uint64_t ms = uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000;
+    const uint64_t ns_in_ms = uint64_t(t.tv_nsec) % 1000000;
+    return uint32_t(ms * timer_ticks_per_ms + ns_in_ms * timer_ticks_per_ms / 1000000);
+}
+
+TEST(Timer, DefaultCounterIsTheMonotonicClockInTicks) {
+    // A counter read between two readings of the monotonic clock lies between them.
+    for (int i = 0; i < 100; i++) {
+        timespec before, after;
+        clock_gettime(CLOCK_MONOTONIC, &before);
+        const uint32_t counter = read_timer_counter();
+        clock_gettime(CLOCK_MONOTONIC, &after);
+        const uint32_t low = monotonic_ticks(before);
+        EXPECT_LE(counter - low, monotonic_ticks(after) - low) << i;
     }
-    timespec before, after;
-    clock_gettime(CLOCK_MONOTONIC, &before);
-    delay_ms(3);
-    clock_gettime(CLOCK_MONOTONIC, &after);
-    int64_t elapsed_ns =
-        (after.tv_sec - before.tv_sec) * 1000000000LL + (after.tv_nsec - before.tv_nsec);
-    EXPECT_GE(elapsed_ns, 2999000);
 }
 
 TEST(Timer, ClosingPrintsItsLine) {
