@@ -279,6 +279,8 @@ int touch_boss(int state) {
             const int px = player.x + 3 + 5 * column;
             const int v = boss_mask_at(px, py, 0);
             if (v == 2 && row == 0) {
+                // The weak spot always gives the long bounce decay, held button or not.
+                jump_hold = JUMP_HOLD_MAX;
                 bounce_off_stomp();
                 play_sound(SND_JUMP);
                 damage_boss(4);
