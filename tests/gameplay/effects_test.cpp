@@ -34,7 +34,9 @@ TEST(Effects, LifetimesOfSparklesImpactsAndPopups) {
         update_shot_impacts();
         EXPECT_EQ(sparkles.count, step < 6 ? 1 : 0) << "step " << step;
         EXPECT_EQ(impacts.count, step < 8 ? 1 : 0) << "step " << step;
-        if (step == 5) EXPECT_EQ(sparkles.y[0], 55) << "a sparkle drifts down 5 pixels";
+        if (step == 5) {
+            EXPECT_EQ(sparkles.y[0], 55) << "a sparkle drifts down 5 pixels";
+        }
     }
     for (int update = 1; update <= 101; ++update) {
         update_score_popups();

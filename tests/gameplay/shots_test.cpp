@@ -73,7 +73,9 @@ TEST(ShotFlight, HopsRiseAboutThreeAndThirteenPixelsThenTheFallSpeedsUpToTwoPixe
                 ++frames_falling;
                 EXPECT_GE(step, previous_step) << "the fall only speeds up";
                 EXPECT_LE(step, 2048);
-                if (frames_falling >= 128) EXPECT_EQ(step, 2048) << "full speed after 128 frames";
+                if (frames_falling >= 128) {
+                    EXPECT_EQ(step, 2048) << "full speed after 128 frames";
+                }
             }
             previous_step = step;
             previous_x = s.fine_x;
