@@ -63,9 +63,9 @@ std::vector<uint8_t> build_zda(const std::vector<ZdaEntry>& entries, std::string
         }
         size_t at = ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE * i;
         std::memcpy(&out[at], entry.name.data(), entry.name.size());
-        put_u32(&out, at + 40, uint32_t(entry.bytes.size()));
-        put_u32(&out, at + 44, uint32_t(packed_size));
-        put_u32(&out, at + 48, uint32_t(offset));
+        put_u32(&out, at + ENTRY_SIZE_FIELD, uint32_t(entry.bytes.size()));
+        put_u32(&out, at + ENTRY_PACKED_FIELD, uint32_t(packed_size));
+        put_u32(&out, at + ENTRY_OFFSET_FIELD, uint32_t(offset));
         out.insert(out.end(), packed.begin(), packed.begin() + packed_size);
     }
     return out;
@@ -107,7 +107,8 @@ int read_zda(const std::string& path, std::vector<ZdaEntry>* entries, std::strin
         }
         ZdaEntry entry{name, {}};
         // An entry of size 0 holds nothing (the game treats it as absent).
-        const uint8_t* size_field = directory + ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE * i + 40;
+        const uint8_t* size_field =
+            directory + ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE * i + ENTRY_SIZE_FIELD;
         bool empty = !(size_field[0] | size_field[1] | size_field[2] | size_field[3]);
         if (!empty) {
             int size = 0;

@@ -29,10 +29,6 @@ const char* data_dir = "./";
 static const char archive_folder[] = "./data";
 static char data_path[1024];
 
-constexpr int ENTRY_SIZE_FIELD = 40;
-constexpr int ENTRY_PACKED_FIELD = 44;
-constexpr int ENTRY_OFFSET_FIELD = 48;
-
 static uint32_t read_u32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }

@@ -9,6 +9,10 @@ constexpr int WORLD_ARCHIVE_SLOT = 13;
 constexpr int ARCHIVE_HEADER_SIZE = 12;
 constexpr int ARCHIVE_ENTRY_SIZE = 52;
 constexpr int ARCHIVE_NAME_SIZE = 40;
+// Byte positions of the u32 fields inside a directory entry, after the name.
+constexpr int ENTRY_SIZE_FIELD = 40;
+constexpr int ENTRY_PACKED_FIELD = 44;
+constexpr int ENTRY_OFFSET_FIELD = 48;
 // Largest entry the reader accepts (inflated or packed); bigger sizes mean a damaged file.
 constexpr int64_t ARCHIVE_MAX_ENTRY_SIZE = 64 * 1024 * 1024;
 
