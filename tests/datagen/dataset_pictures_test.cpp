@@ -312,6 +312,26 @@ TEST_P(GeneratedPictures, SmallFontHoldsThePrintableCharactersInOrder) {
     };
     EXPECT_EQ(ink(glyph(' ')), 0);
     for (char c = 33; c <= 126; c++) EXPECT_GT(ink(glyph(c)), 0) << "'" << c << "'";
+    // every character must read on the white status strip and on dark scenes alike: light
+    // ink with a dark rim all round, so no light pixel touches the transparent ground
+    for (char c = 33; c <= 126; c++) {
+        if (c == '%' || c == '&') continue;
+        std::vector<Pixel> g = glyph(c);
+        auto pixel = [&](int x, int y) {
+            return x < 0 || y < 0 || x > 7 || y > 7 ? KEY : g[size_t(y) * 8 + x];
+        };
+        int light = 0, bare = 0;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                Pixel p = pixel(x, y);
+                if (p == KEY || (p.r * 3 + p.g * 6 + p.b) / 10 <= 200) continue;
+                light++;
+                bare += pixel(x - 1, y) == KEY || pixel(x + 1, y) == KEY ||
+                        pixel(x, y - 1) == KEY || pixel(x, y + 1) == KEY;
+            }
+        EXPECT_GT(light, 0) << "'" << c << "' vanishes on black";
+        EXPECT_EQ(bare, 0) << "'" << c << "' has ink that vanishes on white";
+    }
     // the trainer's pips: a full and an empty one, not alike
     EXPECT_NE(glyph('%'), glyph('&'));
     // letters that differ only slightly must still differ

@@ -15,7 +15,7 @@ int enemy_frame_count(int kind);
 // Power-up item kind 0-5, 18x16, animation frame 0-3.
 Canvas draw_powerup(int kind, int frame);
 
-// The 8x8 font: 95 glyphs for the characters 32-126, ink in `ink` on magenta.
-std::vector<Canvas> small_font_glyphs(Rgb ink, Rgb shadow);
+// The 8x8 font: 95 glyphs for the characters 32-126, light `ink` in a dark `rim` on magenta.
+std::vector<Canvas> small_font_glyphs(Rgb ink, Rgb rim);
 // The 16x16 font: 45 glyphs A-Z, 0-9, : . , ( ) - ! ? '
 std::vector<Canvas> big_font_glyphs();
