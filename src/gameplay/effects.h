@@ -112,3 +112,5 @@ void update_weather_particles();
 void spawn_particle_ring();
 // Screen x of a weather particle drawn with the view's left edge at camera.
 int weather_screen_x(const WeatherParticle& particle, int camera);
+// Draws every weather particle onto the screen with the view's left edge at camera_x.
+void draw_weather_particles();

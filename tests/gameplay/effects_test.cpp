@@ -9,6 +9,7 @@
 #include "gameplay/boss.h"
 #include "gameplay/player.h"
 #include "platform/random.h"
+#include "platform/sprites.h"
 #include "platform/video.h"
 
 namespace {
@@ -280,6 +281,46 @@ TEST(Weather, TheBossRingIsASinkingSpiralAroundTheBossCentre) {
         EXPECT_LE(std::abs(weather[i].y - 80), i);
         EXPECT_EQ(weather[i].drop, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+uint16_t pixel_at(SDL_Surface* surface, int x, int y) {
+    return static_cast<const uint16_t*>(surface->pixels)[y * surface->pitch / 2 + x];
+}
+
+TEST(Weather, ParticlesAreDrawnWholeWhereTheBandPutsThem) {
+    clear_lists();
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_W, SCREEN_H, 16, 0xF800, 0x07E0, 0x1F, 0);
+    SDL_Surface* drop = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 6, 16, 0xF800, 0x07E0, 0x1F, 0);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(drop, nullptr);
+    SDL_FillRect(drop, nullptr, 0xFFFF);
+    weather_images[WEATHER_STRAIGHT] = drop;
+    init_weather(1, WEATHER_STRAIGHT);
+    weather[0] = WeatherParticle{0, 95, 50, 0, 2};
+
+    camera_x = 100;  // drawn at x 325, right of the screen
+    draw_weather_particles();
+    EXPECT_EQ(pixel_at(screen, 319, 52), 0);
+    camera_x = 0;
+    draw_weather_particles();
+    EXPECT_EQ(pixel_at(screen, 85, 50), 0xFFFF);
+    EXPECT_EQ(pixel_at(screen, 87, 55), 0xFFFF);
+    EXPECT_EQ(pixel_at(screen, 88, 55), 0);
+    EXPECT_EQ(pixel_at(screen, 85, 56), 0);
+
+    SDL_FillRect(screen, nullptr, 0);
+    alt_graphics = 1;
+    draw_weather_particles();
+    EXPECT_EQ(pixel_at(screen, 85, 50), 0) << "the simple graphics have no weather";
+
+    weather_images[WEATHER_STRAIGHT] = nullptr;
+    SDL_FreeSurface(drop);
+    SDL_FreeSurface(screen);
+    screen = nullptr;
 }
 
 }  // namespace
