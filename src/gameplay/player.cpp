@@ -45,22 +45,24 @@ struct Probe {
     int col[3];
 };
 
-// Columns that the body span x + 4 .. x + 19 overlaps by at least two pixels.
-Probe probe_columns(int x) {
+// Columns that the body span x + 4 .. x + 19 overlaps by enough pixels: with r = (x + 4) & 7,
+// two columns while r <= two_up_to, three while r <= three_up_to, then two shifted right.
+Probe overlapped_columns(int x, int two_up_to, int three_up_to) {
     const int b = shift_down(x + 4, 3);
     const int r = (x + 4) & 7;
-    if (r <= 1) return {{b, b + 1, b + 1}};
-    if (r <= 6) return {{b, b + 1, b + 2}};
+    if (r <= two_up_to) return {{b, b + 1, b + 1}};
+    if (r <= three_up_to) return {{b, b + 1, b + 2}};
     return {{b + 1, b + 2, b + 2}};
+}
+
+// The probe columns, overlapped by at least two pixels.
+Probe probe_columns(int x) {
+    return overlapped_columns(x, 1, 6);
 }
 
 // Columns overlapped by at least three pixels: the ledge test.
 Probe inner_columns(int x) {
-    const int b = shift_down(x + 4, 3);
-    const int r = (x + 4) & 7;
-    if (r <= 2) return {{b, b + 1, b + 1}};
-    if (r <= 5) return {{b, b + 1, b + 2}};
-    return {{b + 1, b + 2, b + 2}};
+    return overlapped_columns(x, 2, 5);
 }
 
 bool passable_class(int cls) {

@@ -244,6 +244,45 @@ TEST(HeroineHazards, StandingStillTheWallProbeLooksTwoColumnsRight) {
     }
 }
 
+TEST(HeroineProbes, FeetAndLedgeColumnsFollowTheBodysOverlapOfTheCells) {
+    // x = 36 + r puts her body's left edge x + 4 at pixel r of column 5. The feet probe takes the
+    // columns her body overlaps by two pixels or more, the ledge test those overlapped by three.
+    struct Case {
+        int r;
+        int probe_first, probe_last;
+        int inner_first, inner_last;
+    };
+    const Case cases[] = {{0, 5, 6, 5, 6}, {1, 5, 6, 5, 6}, {2, 5, 7, 5, 6}, {3, 5, 7, 5, 7},
+                          {4, 5, 7, 5, 7}, {5, 5, 7, 5, 7}, {6, 5, 7, 6, 7}, {7, 6, 7, 6, 7}};
+    for (const Case& c : cases) {
+        for (int col = 4; col <= 8; ++col) {
+            const bool probed = col >= c.probe_first && col <= c.probe_last;
+            const bool inner = col >= c.inner_first && col <= c.inner_last;
+            // A hazard cell in the floor hurts only under a probe column.
+            LevelBuilder hazard(60);
+            hazard.ground(0, 59, GROUND_ROW);
+            hazard.set(col, GROUND_ROW, HAZARD);
+            load_built_level(hazard, 0);
+            start_test_stage();
+            place(36 + c.r, STANDING_Y);
+            run_frame(0, {.heroine_only = true});
+            EXPECT_EQ(dying, probed ? 1 : 0) << "r " << c.r << " hazard column " << col;
+
+            // A floor of one column holds her under a probe column; held by no inner column
+            // she teeters on it.
+            LevelBuilder ledge(60);
+            ledge.ground(col, col, GROUND_ROW);
+            load_built_level(ledge, 0);
+            start_test_stage();
+            place(36 + c.r, STANDING_Y);
+            run_frame(0, {.heroine_only = true});
+            EXPECT_EQ(fall_speed, probed ? 0 : 1) << "r " << c.r << " floor column " << col;
+            EXPECT_EQ(ledge_slip, probed && !inner ? 1 : 0)
+                << "r " << c.r << " floor column " << col;
+        }
+    }
+}
+
 TEST(HeroineHazards, PitUnderTheWholeBodyKillsAtOnceAndTheFallStopsAfter253) {
     flat_stage(40, 60, [](LevelBuilder& b) { b.fill(4, 8, GROUND_ROW, 29, 0); });
     player_shield = 1;  // a pit kills even a protected heroine
