@@ -63,6 +63,12 @@ TEST(StartSearch, FindsTheFirstColumnWithFreeSpaceOverFooting) {
              b.fill(0, 7, 16, 21, 11);
          },
          64, 152},
+        {"a marker over ground is a hazard",
+         [](LevelBuilder& b) {
+             b.ground(0, 59, 20);
+             b.set(1, 19, 60);
+         },
+         16, 136},
         {"a warp block is no footing",
          [](LevelBuilder& b) {
              b.ground(0, 59, 20);
