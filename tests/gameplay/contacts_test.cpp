@@ -264,6 +264,37 @@ TEST(BossContact, BodyCostsThreeHealthOrTwoWhenProtected) {
     EXPECT_EQ(player.health, 5);
 }
 
+TEST(BossContact, Boss4StrikesOneWidthFurtherOnItsFacingSide) {
+    // The boss covers x 200..279; the heroine stands clear of it on one side.
+    struct Case {
+        const char* what;
+        int boss_index;
+        int state;
+        int state_time;
+        int facing;
+        int heroine_x;
+        int health;
+    };
+    const Case cases[] = {
+        {"facing left, she is on its left", 4, 4, 2, 1, 140, 2},
+        {"facing right, she is on its right", 4, 4, 2, 0, 290, 2},
+        {"facing right, she is on its left", 4, 4, 2, 0, 140, 5},
+        {"the first two frames of the strike", 4, 4, 1, 1, 140, 5},
+        {"another state", 4, 3, 2, 1, 140, 5},
+        {"another boss", 3, 4, 2, 1, 140, 5},
+    };
+    for (const Case& c : cases) {
+        boss_stage_with_boss(200, 60);
+        boss_index = c.boss_index;
+        boss.state = c.state;
+        boss.state_time = c.state_time;
+        boss.facing = c.facing;
+        put_heroine(c.heroine_x, 100);
+        touch_boss(0);
+        EXPECT_EQ(player.health, c.health) << c.what;
+    }
+}
+
 TEST(BossContact, DefeatedBossEndsTheStage128CallsLater) {
     boss_stage_with_boss(400, 60);
     damage_boss(96);
