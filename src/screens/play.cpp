@@ -1,0 +1,209 @@
+#include "screens/play.h"
+
+#include "gameplay/attempt.h"
+#include "gameplay/boss.h"
+#include "gameplay/contacts.h"
+#include "gameplay/effects.h"
+#include "gameplay/player.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+int powerup_standstill() {
+    return powerup_flash != 0 && (player_weapon < 1 || player_shield != 0);
+}
+
+int unlock_outcome(int rubies_held) {
+    switch (rubies_held) {
+        case 7:
+            return STAGE_TRAINER_UNLOCKED;
+        case 8:
+            return STAGE_GREETINGS_UNLOCKED;
+        default:
+            // The hidden sequence always ends with 7 or 8 rubies; anything else is no unlock.
+            return STAGE_OVER;
+    }
+}
+
+void start_stage_weather() {
+    // The count loses a random 0 to 15 particles; the draw is kept so that runs replay.
+    game_rand();
+}
+
+void spill_ruby() {
+    if (frame_cycle != 4 || !dying || rubies <= 0) return;
+    if (flying_ruby_count < FLYING_RUBY_CAPACITY) {
+        FlyingRuby& ruby = flying_rubies[flying_ruby_count++];
+        ruby.x = camera_x + 156;
+        ruby.y = 2;
+        ruby.rise = game_rand() % 4;
+        ruby.dx = (game_rand() % 5) * ((rubies & 1) ? -1 : 1);
+        ruby.fall = 0;
+    }
+    rubies -= rubies > 10 ? 4 : 1;
+    if (rubies < 0) rubies = 0;
+}
+
+static void run_play_lists() {
+    spill_ruby();
+}
+
+void run_background_scene(StageRun& run) {
+    if (run.state == STATE_LEVEL_DONE) update_player(run.bonus_stage, run.boss_stage, STATE_LEVEL_DONE);
+}
+
+static void finish_stage(StageRun& run, int result) {
+    if (run.bonus_stage || run.boss_stage) player.invulnerable = 60;
+    if (run.outcome == 0) run.outcome = STAGE_CLEARED;
+    run.state = STATE_LEVEL_DONE;
+    run.fade = 240;
+    run.tally_timer = 0;
+    if (!run.bonus_stage) {
+        Mix_FadeOutMusic(300);
+        return;
+    }
+    if (result == PLAYER_FINISHED) {
+        bonus_ruby_tally = rubies;
+        rubies = bonus_return_rubies;
+        bonus_return_rubies += bonus_ruby_tally;
+    } else {
+        rubies = bonus_return_rubies;
+        run.banner_x[3] = 320;
+    }
+}
+
+void react_to_player_result(StageRun& run, int result) {
+    switch (result) {
+        case PLAYER_FINISHED:
+        case PLAYER_BONUS_TIMEOUT:
+            finish_stage(run, result);
+            break;
+        case PLAYER_WARP:
+            run.state = STATE_WARP_ZONE;
+            player.invulnerable = 80;
+            run.fade = 240;
+            break;
+        case PLAYER_SECRET_DONE:
+            run.state = STATE_UNLOCKED;
+            run.fade = 240;
+            player.invulnerable = 80;
+            break;
+        default:
+            // A bonus entrance leads to its room once the visits are built; play goes on.
+            break;
+    }
+}
+
+static void respawn(StageRun& run) {
+    player.health = 5;
+    health_bar = 80;
+    start_level_attempt(ATTEMPT_RESPAWN, run.stage_limit, 0, nullptr);
+    run.fade = 0;
+    start_stage_weather();
+    Mix_HaltMusic();
+    run.banner_x = {400, 480, 560, 640};
+    run.state = STATE_GET_READY;
+    run.music_started = 0;
+}
+
+// PLAY_GO_ON: nothing happened or a respawn (the frame polls next); PLAY_PAUSED is not used
+// here; the caller tells game over from the state.
+PlayStepResult step_death(StageRun& run) {
+    if (!dying || current_jingle != nullptr) return PLAY_GO_ON;
+    if (!run.bonus_stage && rubies > 0) return PLAY_GO_ON;
+    bool faded = lives > 1 && run.fade == 0;
+    bool fell = lives == 1 && (death_fall == 1 || (death_fall == 0 && player.y > 240));
+    if (!faded && !fell) return PLAY_GO_ON;
+    if (run.bonus_stage) {
+        rubies = 0;
+        return PLAY_LEAVE;
+    }
+    if (trainer_infinite_lives <= 0) lives--;
+    if (lives <= 0) {
+        run.state = STATE_GAME_OVER;
+        run.fade = 252;
+        return PLAY_GO_ON;
+    }
+    respawn(run);
+    return PLAY_GO_ON;
+}
+
+PlayStepResult run_play_steps(StageRun& run) {
+    if (!run.music_started && !Mix_PlayingMusic() && current_jingle == nullptr) {
+        if (!dying) Mix_FadeInMusic(run.stage_song, -1, 300);
+        run.music_started = 1;
+    }
+    if (step_death(run) == PLAY_LEAVE) return PLAY_LEAVE;
+    if (run.state == STATE_GAME_OVER) {
+        run_play_lists();
+        return PLAY_GO_ON;
+    }
+    poll_input();
+    if (pause_lock != 0) pause_lock--;
+    if (input_event == INPUT_START && pause_lock == 0 && !dying) {
+        paused_time_left = time_left;
+        pause_lock = PAUSE_LOCK_FRAMES;
+        Mix_VolumeMusic(music_volume / 2);
+        run.state = STATE_PAUSE;
+        run.fade = 252;
+        return PLAY_PAUSED;
+    }
+    if (!powerup_standstill()) react_to_player_result(run, update_player(run.bonus_stage, run.boss_stage, run.state));
+    if (!powerup_standstill()) run_play_lists();
+    return PLAY_GO_ON;
+}
+
+InputResult step_pause(StageRun& run) {
+    if (input_event == INPUT_START || input_event == INPUT_JUMP) {
+        Mix_VolumeMusic(music_volume);
+        run.clock_limit = paused_time_left;
+        stage_start_ms = read_timer_ms();
+        run.state = STATE_PLAY;
+        return INPUT_TO_WORLD_STEP;
+    }
+    if (input_event == INPUT_FIRE && !run.bonus_stage) {
+        lives = -1;
+        run.outcome = STAGE_OVER;
+        return INPUT_LEAVE;
+    }
+    return INPUT_GO_ON;
+}
+
+void step_play_fade(StageRun& run) {
+    int& fade = run.fade;
+    if (dying && lives > 1) {
+        if (fade < 0) {
+            fade = 252;
+            boss_timer = DEATH_HOLD_FRAMES;
+        } else if (fade == 128) {
+            if (boss_timer > 0) {
+                boss_timer--;
+            } else {
+                fade -= 4;
+            }
+        } else if (fade != 0) {
+            fade -= 4;
+        }
+    } else if (fade > 0) {
+        fade += 4;
+        if (fade >= 256) fade = -1;
+    }
+    for (int& x : run.banner_x)
+        if (x > BANNER_GONE) x -= 8;
+}
+
+void step_stage_clock(StageRun& run, uint32_t now) {
+    // Clock values are compared as differences, so the counter's wrap does not matter.
+    if (int32_t(now - stage_start_ms) < 0) stage_start_ms = now;
+    int before = time_left;
+    if (trainer_infinite_time <= 0) {
+        if (time_left > 0) {
+            time_left = run.clock_limit - int(uint32_t(now - stage_start_ms) / 1000);
+            if (time_left < 0) time_left = 0;
+        } else {
+            time_left = 0;
+        }
+    }
+    if (before == 15 && time_left == 14) play_sound(SND_DEEPBELL);
+}

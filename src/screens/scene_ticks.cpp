@@ -1,0 +1,112 @@
+#include "screens/scene_ticks.h"
+
+#include "gameplay/boss.h"
+#include "gameplay/contacts.h"
+#include "gameplay/attempt.h"
+#include "gameplay/effects.h"
+#include "gameplay/enemies.h"
+#include "gameplay/items.h"
+#include "gameplay/player.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/trig_tables.h"
+#include "screens/play.h"
+
+static int world_step_state(int state) {
+    return state == STATE_PLAY || state == STATE_WORLD_INTRO || state == STATE_GET_READY ||
+           (state >= STATE_GAME_OVER && state <= STATE_STAGE_SUMMARY);
+}
+
+static void step_enemy_frames() {
+    for (Enemy& enemy : enemies)
+        if (enemy.kind > 0) enemy.anim_frame = (enemy.anim_frame + 1) & 3;
+}
+
+void step_storm_flash(StageRun& run) {
+    if (run.state <= STATE_UNLOCKED && !run.bonus_stage && flash_timer == 1) {
+        if ((game_rand() & 127) == 127) {
+            if (weather_kind == 4) {
+                flash_timer = STORM_PICTURE_FRAMES;
+            } else {
+                flash_timer = STORM_FLASH_FRAMES;
+                play_sound(SND_THUNDER6);
+            }
+            return;
+        }
+    }
+    // The bosses of the storm arenas let their own flashes die out completely.
+    int floor = boss_index == 2 || boss_index == 6 ? 0 : 1;
+    if (flash_timer > floor) flash_timer--;
+}
+
+void run_six_frame_steps(StageRun& run) {
+    if (dust_timer != 0) dust_timer--;
+    step_enemy_frames();
+    for (PowerUpItem& item : powerup_items)
+        if (item.state >= 0) item.state = (item.state + 1) & 3;
+    step_storm_flash(run);
+}
+
+void run_world_step(StageRun& run) {
+    if (run.state == STATE_BOSS_DIALOGUE) {
+        if (--frame_cycle <= 0) {
+            frame_cycle = 6;
+            step_enemy_frames();
+        }
+        return;
+    }
+    if (!world_step_state(run.state)) return;
+    if (--frame_cycle <= 0) {
+        frame_cycle = 6;
+        run_six_frame_steps(run);
+    }
+}
+
+static int shake_of(int angle) {
+    return (sine_table[angle & 511] * 2) >> 10;
+}
+
+int shaken_view_x() {
+    int shake = 0;
+    if (powerup_flash != 0 && (player_weapon == 0 || player_shield == 1)) {
+        shake = shake_of(powerup_flash * 47);
+    } else if (boss_index == 2 && boss.state == 1 && boss_rage > 300 && boss.hit_points > 0) {
+        shake = shake_of(boss_timer * 71);
+    } else if (boss_index == 4 && boss_rage > 0 && boss.hit_points > 0) {
+        shake = shake_of(boss_rage * 71);
+        boss_rage--;
+    }
+    return camera_x + shake;
+}
+
+static void step_animation_counters(const StageRun& run) {
+    if (++tile_anim_tick >= 6) {
+        tile_anim_tick = 0;
+        blink_phase = (blink_phase + 1) & 3;
+        if (++ruby_anim_frame > 9) ruby_anim_frame = 0;
+        if (++block_anim_frame > 8) block_anim_frame = 0;
+    }
+    int target = player.health * 16;
+    if (health_bar < target) {
+        health_bar++;
+    } else if (health_bar > target) {
+        health_bar--;
+    }
+    if (run.boss_stage && boss_health_bar > boss.hit_points) boss_health_bar--;
+}
+
+void run_frame_ticks(StageRun& run) {
+    sky_scroll += weather_kind == 3 ? -7 : 7;
+    run.view_x = shaken_view_x();
+    liquid_phase_x = (liquid_phase_y + 2) & 511;
+    liquid_phase_y = (liquid_phase_y + 3) & 511;
+    if (++liquid_tick > 31) liquid_tick = 0;
+    int state = run.state;
+    bool title_counters = (state >= STATE_TITLE && state <= STATE_MENU_EXIT) || state == STATE_HISCORES;
+    if (!title_counters && state != STATE_OPTIONS) step_animation_counters(run);
+    if (state != STATE_PAUSE) {
+        if (powerup_flash != 0) powerup_flash--;
+        if (extra_life_orbit != 0) extra_life_orbit--;
+        if (player.invulnerable != 0) player.invulnerable--;
+    }
+}

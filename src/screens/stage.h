@@ -1,0 +1,98 @@
+// The state loop: one title, name entry or stage, frame by frame, until its outcome.
+#pragma once
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <array>
+#include <cstdint>
+
+enum StageState {
+    STATE_PLAY = 0,
+    STATE_TITLE = 1,
+    STATE_MENU_START = 2,
+    STATE_MENU_CONTINUE = 3,
+    STATE_MENU_PASSWORD = 4,
+    STATE_MENU_HISCORES = 5,
+    STATE_MENU_OPTIONS = 6,
+    STATE_MENU_EXIT = 7,
+    STATE_PASSWORD_ENTRY = 8,
+    STATE_HISCORES = 9,
+    STATE_OPTIONS = 10,
+    STATE_NAME_ENTRY = 11,
+    STATE_BOSS_DIALOGUE = 12,
+    STATE_WORLD_INTRO = 13,
+    STATE_GET_READY = 14,
+    STATE_PAUSE = 15,
+    STATE_GAME_OVER = 16,
+    STATE_GAME_OVER_WAIT = 17,
+    STATE_WARP_ZONE = 18,
+    STATE_UNLOCKED = 19,
+    STATE_LEVEL_DONE = 20,
+    STATE_TALLY_RUBIES = 21,
+    STATE_TALLY_POINTS = 22,
+    STATE_PERFECT = 23,
+    STATE_PERFECT_POINTS = 24,
+    STATE_STAGE_SUMMARY = 25,
+};
+
+enum StageOutcome {
+    TITLE_NEW_GAME = 0,
+    TITLE_CODE_GIVEN = 1,
+    STAGE_GREETINGS_UNLOCKED = -2,
+    STAGE_TRAINER_UNLOCKED = -1,
+    STAGE_OVER = 0,
+    STAGE_CLEARED = 1,
+    STAGE_WARPED = 2,
+};
+
+constexpr int BANNER_COUNT = 4;
+constexpr int BANNER_GONE = -560;
+constexpr int BACKGROUND_COUNT = 15;
+constexpr int TEST_BACKGROUND = -1;  // the plain file "testbck.bmp"
+constexpr int PAUSE_LOCK_FRAMES = 90;
+
+// What one call of run_stage keeps between its frames (a bonus stage has its own).
+struct StageRun {
+    int state;
+    int fade;  // overlay level: 0 or less covers the scene, near 255 hardly
+    std::array<int, BANNER_COUNT> banner_x;
+    int tally_timer;
+    int music_started;
+    int outcome;
+    Mix_Music* stage_song;
+    int stage_limit;
+    int clock_limit;
+    int bonus_stage;
+    int boss_stage;
+    int finished;  // set when the run leaves through its exit
+    int view_x;
+};
+
+extern SDL_Surface* stage_background;
+extern const char* const background_names[BACKGROUND_COUNT];
+extern int pause_lock;
+extern int paused_time_left;
+extern int boss_dialogue_line;
+extern int boss_health_bar;
+extern int extra_time_cheat;
+extern int trainer_infinite_lives;
+extern int trainer_infinite_time;
+extern char password_entry[7];
+
+// Runs one title, name entry or stage and returns its outcome.
+int run_stage(const char* name, int background, int song, int tileset, int start_state,
+              int limit_s);
+
+// The parts of one run, in frame order; the screen tests drive them one by one.
+void set_up_stage(StageRun& run, const char* name, int background, int song, int tileset,
+                  int start_state, int limit_s);
+// One frame; returns 0 while the run goes on, 1 once it has left through its exit.
+int run_stage_frame(StageRun& run);
+int leave_stage(StageRun& run);
+// The first letters of a level name tell a bonus or boss stage.
+int is_bonus_stage_name(const char* name);
+int is_boss_stage_name(const char* name);
+// The stage's time limit with the time cheat: at most 999 seconds.
+int stage_time_limit(int limit_s, int ordinary_stage);
+// Stage number shown to the player: ordinary stages count 1 to 56 through the game.
+int shown_stage_number(int position);

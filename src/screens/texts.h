@@ -1,0 +1,39 @@
+// The game's texts in its four languages. Every table is language-major: entry n of
+// language l sits at l * entries + n.
+#pragma once
+
+constexpr int LANGUAGE_COUNT = 4;  // English, German, French, Spanish
+constexpr int GAME_TEXT_COUNT = 56;
+constexpr int WORLD_COUNT = 7;
+
+enum GameText {
+    TEXT_PRESS_START_TO_PLAY = 0,
+    TEXT_GAME_OVER_COMFORT = 25,
+    TEXT_PAUSE = 26,
+    TEXT_PAUSE_CONTINUE = 27,
+    TEXT_PAUSE_EXIT = 28,
+    TEXT_GET_READY = 29,
+    TEXT_STAGE = 30,
+    TEXT_PASSWORD = 31,
+    TEXT_HURRY_UP = 37,
+    TEXT_WELL_DONE = 38,
+    TEXT_WARP_ZONE = 41,
+    TEXT_TRAINER_UNLOCKED = 42,
+    TEXT_GREETINGS_UNLOCKED = 43,
+    TEXT_BAD_LUCK = 44,
+    TEXT_FOOTER = 53,
+    TEXT_CREDIT_LINE = 54,
+    TEXT_SCROLL = 55,
+};
+
+extern int language;  // 0 English, 1 German, 2 French, 3 Spanish
+
+extern const char* const game_texts[LANGUAGE_COUNT * GAME_TEXT_COUNT];
+extern const char* const world_names[LANGUAGE_COUNT * WORLD_COUNT];
+extern const char* const boss_names[LANGUAGE_COUNT * WORLD_COUNT];
+extern const char* const flag_image_names[LANGUAGE_COUNT];
+
+// Text n of the current language.
+const char* game_text(int n);
+const char* world_name(int world);
+const char* boss_name(int boss);
