@@ -101,8 +101,8 @@ static SDL_Surface* pattern_frame(int world, int p, int code) {
     return frames[f];
 }
 
-static void draw_cell(const LiquidView& v, int world, int c, int i, int r, int x, int code, int mark,
-                      int last_column, int bonus) {
+static void draw_cell(const LiquidView& v, int world, int c, int i, int r, int x, int code,
+                      int mark, int last_column, int bonus) {
     int y = 8 * r;
     bool column_top = mark != MARK_COVERED && mark >= MARK_TOP_COLUMN;
     int j = column_top ? (mark >> 8) & 15 : 0;
@@ -165,7 +165,8 @@ static void draw_plane_markers(int camera) {
     SDL_Surface* cp = checkpoint_image;
     if (level.checkpoint_col > 0 && cp) {
         int cx = level.checkpoint_col * 8;
-        if (camera < cx + cp->w && cx < camera + SCREEN_W) blit_whole(cp, cx - camera, level.checkpoint_row * 8);
+        if (camera < cx + cp->w && cx < camera + SCREEN_W)
+            blit_whole(cp, cx - camera, level.checkpoint_row * 8);
     }
     if (boss_index == 6 && rubies_to_collect > 0 && star_image) {
         int x = int16_t(last_ruby_col * 8 - camera - 8);
@@ -233,7 +234,8 @@ void draw_backdrop_bands() {
     if (!sky || sky->w <= 0) return;
     int wrap = sky_scroll < 0 ? 3200 : 0;
     draw_band(sky, band_offset((sky_scroll >> 4) + (camera_x >> 2) + wrap, sky->w), 32, 32);
-    if (heavy_weather_stage()) draw_band(sky, band_offset((sky_scroll >> 3) + (camera_x >> 2) + wrap, sky->w), 0, 19);
+    if (heavy_weather_stage())
+        draw_band(sky, band_offset((sky_scroll >> 3) + (camera_x >> 2) + wrap, sky->w), 0, 19);
 }
 
 int player_screen_x() {

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gameplay/attempt.h"
+#include "gameplay/contacts.h"
+#include "gameplay/player.h"
 #include "platform/archive.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -18,6 +21,7 @@
 #include "platform/video.h"
 #include "screens/game_flow.h"
 #include "screens/hiscores.h"
+#include "screens/stage.h"
 
 int32_t wheel_angles[WHEEL_SYMBOL_COUNT];
 
@@ -135,11 +139,28 @@ static void load_fixed_resources(int test_mode) {
     load_jingles();
 }
 
+void prepare_test_stage() {
+    lives = 3;
+    player.health = MAX_HEALTH;
+    health_bar = 16 * MAX_HEALTH;
+    password_entry[0] = '\0';
+    extra_life_orbit = 0;
+    level_position = 0;
+    player_shield = rubies = powerup_flash = player_powered = player_weapon = 0;
+    next_powerup_kind = power_level = 0;
+    build_liquid_frames(0);
+}
+
+static void run_test_stage() {
+    prepare_test_stage();
+    run_stage("test", TEST_BACKGROUND, 0, TEST_TILESET_SLOT, STATE_GET_READY, 140);
+}
+
 static void run_start_route(StartRoute route) {
     switch (route) {
         case START_TEST_STAGE:
-            // The test stage runs here, before the title; the language stays English.
-            build_liquid_frames(0);
+            // The test stage runs before the title; the language stays English.
+            run_test_stage();
             break;
         case START_FAST:
             // The title follows at once in language fast_start - 1.
@@ -151,7 +172,7 @@ static void run_start_route(StartRoute route) {
     }
 }
 
-int run_game(int argc, char** argv) {
+void start_game(int argc, char** argv, CommandLine* options_out) {
     open_timer();
     start_sdl_video();
     CommandLine options;
@@ -169,6 +190,12 @@ int run_game(int argc, char** argv) {
     SDL_ShowCursor(SDL_DISABLE);
     test_mode = options.test_mode;
     load_fixed_resources(options.test_mode);
+    *options_out = options;
+}
+
+int run_game(int argc, char** argv) {
+    CommandLine options;
+    start_game(argc, argv, &options);
     run_start_route(choose_start_route(options.test_mode, fast_start));
     // (The title's scroll text starts from its beginning.)
     run_game_flow();

@@ -32,3 +32,7 @@ StartRoute choose_start_route(int test_mode, int fast_start);
 void fill_wheel_angles();
 
 int run_game(int argc, char** argv);
+// The start-up of run_game: the platform brought up and every fixed resource loaded.
+void start_game(int argc, char** argv, CommandLine* options);
+// The heroine's counters and the liquid of the test stage, before its run starts.
+void prepare_test_stage();

@@ -50,7 +50,8 @@ static void run_play_lists() {
 }
 
 void run_background_scene(StageRun& run) {
-    if (run.state == STATE_LEVEL_DONE) update_player(run.bonus_stage, run.boss_stage, STATE_LEVEL_DONE);
+    if (run.state == STATE_LEVEL_DONE)
+        update_player(run.bonus_stage, run.boss_stage, STATE_LEVEL_DONE);
 }
 
 static void finish_stage(StageRun& run, int result) {
@@ -149,7 +150,8 @@ PlayStepResult run_play_steps(StageRun& run) {
         run.fade = 252;
         return PLAY_PAUSED;
     }
-    if (!powerup_standstill()) react_to_player_result(run, update_player(run.bonus_stage, run.boss_stage, run.state));
+    if (!powerup_standstill())
+        react_to_player_result(run, update_player(run.bonus_stage, run.boss_stage, run.state));
     if (!powerup_standstill()) run_play_lists();
     return PLAY_GO_ON;
 }

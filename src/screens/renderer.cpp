@@ -75,7 +75,8 @@ static void draw_scene_picture(int bonus_stage, int boss_stage, int view_x) {
     if (sx < 0) sx = 0;
     int range = h - SCREEN_H;
     if (!dying)
-        bg_scroll_target = background_target(range, player.y, boss_stage || bonus_stage || vscroll == 0);
+        bg_scroll_target =
+            background_target(range, player.y, boss_stage || bonus_stage || vscroll == 0);
     if (bg_scroll_y < 0) {
         bg_scroll_y = 3 * bg_scroll_target;
     } else if (jump_velocity == 0 && fall_speed == 0 && player.speed != 0 && !dying) {
@@ -108,7 +109,8 @@ static void draw_menu_picture() {
     blit_at(picture, &again, picture->w, 0);
 }
 
-static void draw_background(int state, int bonus_stage, int boss_stage, int draw_scene, int view_x) {
+static void draw_background(int state, int bonus_stage, int boss_stage, int draw_scene,
+                            int view_x) {
     if (weather_kind != 4 && flash_timer > 55) {
         fill_screen(SDL_MapRGB(screen->format, 255, 255, 255));
         return;
@@ -133,7 +135,9 @@ static void draw_background(int state, int bonus_stage, int boss_stage, int draw
 
 static int enemy_frame_index(const Enemy& enemy) {
     int kind = enemy.kind;
-    if (kind == 7) return level_position >= 9 && level_position <= 17 ? enemy.anim_frame + 4 : enemy.anim_frame;
+    if (kind == 7)
+        return level_position >= 9 && level_position <= 17 ? enemy.anim_frame + 4
+                                                           : enemy.anim_frame;
     if (kind == 10 || kind < 0) return enemy.anim_frame;
     if (enemy.parked) return enemy.anim_frame & 2;
     return enemy.anim_frame + (enemy.direction < 0 ? 6 : 0);
@@ -148,7 +152,8 @@ static void draw_enemies(int view_x) {
         int f = enemy_frame_index(enemy);
         if (kind >= ENEMY_KIND_COUNT || f < 0 || f >= ENEMY_FRAMES) continue;
         int y = enemy.y;
-        if (enemy.kind == 7 || enemy.kind == 10 || (enemy.jump_phase >= 1 && enemy.jump_phase <= 127))
+        if (enemy.kind == 7 || enemy.kind == 10 ||
+            (enemy.jump_phase >= 1 && enemy.jump_phase <= 127))
             y -= bounce_arc[enemy.jump_phase & 127];
         SDL_Rect source = {0, 0, 24, Uint16(enemy_heights[kind])};
         blit_at(enemy_frames[kind][f], &source, sx, y);
@@ -244,7 +249,8 @@ static void draw_play_layers(int bonus_stage, int boss_stage, int fade, const in
     draw_front_plane(view_x, bonus_stage, front_drawn);
     if (above_top) draw_player(STATE_PLAY, 0);
     draw_popups(view_x);
-    if (time_left >= 10 && time_left <= 14) draw_small_text_centered(game_text(TEXT_HURRY_UP), 116, 0);
+    if (time_left >= 10 && time_left <= 14)
+        draw_small_text_centered(game_text(TEXT_HURRY_UP), 116, 0);
     if (fade >= 0) draw_faded_image(fade, bonus_stage ? white_surface : black_surface, 0);
     if (banner_x[3] > BANNER_GONE) draw_stage_banner(STATE_PLAY, banner_x, boss_stage, bonus_stage);
     draw_status_bar(STATE_PLAY, boss_stage, bonus_stage);
@@ -289,10 +295,12 @@ static void draw_state_layers(int state, int bonus_stage, int boss_stage, int fa
         case STATE_WORLD_INTRO:
         case STATE_GET_READY:
         case STATE_PAUSE:
-            if (state == STATE_BOSS_DIALOGUE || state == STATE_PAUSE || boss_stage) draw_player(state, 1);
+            if (state == STATE_BOSS_DIALOGUE || state == STATE_PAUSE || boss_stage)
+                draw_player(state, 1);
             draw_front_plane(view_x, bonus_stage, front_drawn);
             draw_black_overlay(fade);
-            if (state != STATE_BOSS_DIALOGUE) draw_stage_banner(state, banner_x, boss_stage, bonus_stage);
+            if (state != STATE_BOSS_DIALOGUE)
+                draw_stage_banner(state, banner_x, boss_stage, bonus_stage);
             break;
         case STATE_GAME_OVER:
             draw_front_plane(view_x, bonus_stage, front_drawn);
@@ -325,8 +333,8 @@ static void draw_state_layers(int state, int bonus_stage, int boss_stage, int fa
             draw_player(STATE_UNLOCKED, 1);
             draw_front_plane(view_x, bonus_stage, front_drawn);
             draw_black_overlay(fade);
-            draw_small_text_centered(game_text(rubies == 7 ? TEXT_TRAINER_UNLOCKED : TEXT_GREETINGS_UNLOCKED),
-                                     116, 0);
+            draw_small_text_centered(
+                game_text(rubies == 7 ? TEXT_TRAINER_UNLOCKED : TEXT_GREETINGS_UNLOCKED), 116, 0);
             draw_stage_layers(state, bonus_stage, boss_stage, banner_x, view_x);
             break;
         case STATE_LEVEL_DONE:
@@ -358,8 +366,8 @@ void render_screen_state(int state, int bonus_stage, int boss_stage, int draw_sc
 
 // *** Banners
 
-static void format_stage_lines(int boss_stage, char* stage_line, int stage_size, char* password_line,
-                               int password_size) {
+static void format_stage_lines(int boss_stage, char* stage_line, int stage_size,
+                               char* password_line, int password_size) {
     stage_line[0] = '\0';
     if (!boss_stage)
         std::snprintf(stage_line, stage_size, "%s %02d", game_text(TEXT_STAGE),
@@ -372,7 +380,8 @@ static void format_stage_lines(int boss_stage, char* stage_line, int stage_size,
 
 void draw_stage_banner(int state, const int* banner_x, int boss_stage, int bonus_stage) {
     char stage_line[48], password_line[48];
-    format_stage_lines(boss_stage, stage_line, sizeof stage_line, password_line, sizeof password_line);
+    format_stage_lines(boss_stage, stage_line, sizeof stage_line, password_line,
+                       sizeof password_line);
     bool password_shown = level_position > 0;
     auto slide_big = [&](const char* text, int i, int y) {
         if (banner_x[i] > BANNER_GONE) draw_big_text_centered_at(text, y, banner_x[i], 3);

@@ -1,8 +1,8 @@
 #include "screens/scene_ticks.h"
 
+#include "gameplay/attempt.h"
 #include "gameplay/boss.h"
 #include "gameplay/contacts.h"
-#include "gameplay/attempt.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
 #include "gameplay/items.h"
@@ -102,7 +102,8 @@ void run_frame_ticks(StageRun& run) {
     liquid_phase_y = (liquid_phase_y + 3) & 511;
     if (++liquid_tick > 31) liquid_tick = 0;
     int state = run.state;
-    bool title_counters = (state >= STATE_TITLE && state <= STATE_MENU_EXIT) || state == STATE_HISCORES;
+    bool title_counters =
+        (state >= STATE_TITLE && state <= STATE_MENU_EXIT) || state == STATE_HISCORES;
     if (!title_counters && state != STATE_OPTIONS) step_animation_counters(run);
     if (state != STATE_PAUSE) {
         if (powerup_flash != 0) powerup_flash--;

@@ -34,9 +34,9 @@ char password_entry[7] = {};
 // Index 0 is the title picture, 2 the bonus rooms' picture; the rest are the worlds' stages
 // and boss arenas.
 const char* const background_names[BACKGROUND_COUNT] = {
-    "title",       "background1", "bonusbkg",    "boss0bkg", "background2",
+    "title",       "background1", "bonusbck0",   "boss0bkg",    "background2",
     "background3", "background4", "background5", "background7", "background6",
-    "boss2bkg",    "boss1bkg",    "boss3bkg",    "boss4bkg", "boss5bkg",
+    "boss2bkg",    "boss1bkg",    "boss3bkg",    "boss4bkg",    "boss5bkg",
 };
 
 static const std::array<int, BANNER_COUNT> BANNERS_IN = {400, 480, 560, 640};
@@ -238,8 +238,8 @@ static InputResult step_state_input(StageRun& run) {
 }
 
 static int in_background_scene(int state) {
-    return state == STATE_GET_READY || state == STATE_WORLD_INTRO ||
-           state == STATE_BOSS_DIALOGUE || (state >= STATE_GAME_OVER && state <= STATE_LEVEL_DONE);
+    return state == STATE_GET_READY || state == STATE_WORLD_INTRO || state == STATE_BOSS_DIALOGUE ||
+           (state >= STATE_GAME_OVER && state <= STATE_LEVEL_DONE);
 }
 
 // Per-state fades and timers after pacing; returns 1 when the run leaves.

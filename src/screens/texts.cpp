@@ -6,8 +6,8 @@ int language = 0;
 #define FOOTER_LINE "KESTRUNE V1.1 FOR LINUX"
 #define CREDIT_LINE "2025-2026 HOLLOWFEN GAMES"
 
-#define SCROLL_LEAD "                       "   // 23 spaces: the text enters from the right
-#define SCROLL_TRAIL "                        " // 24 spaces: the bar empties before it repeats
+#define SCROLL_LEAD "                       "    // 23 spaces: the text enters from the right
+#define SCROLL_TRAIL "                        "  // 24 spaces: the bar empties before it repeats
 
 // clang-format off
 const char* const game_texts[LANGUAGE_COUNT * GAME_TEXT_COUNT] = {

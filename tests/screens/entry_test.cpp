@@ -202,8 +202,9 @@ TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
     }
 }
 
+// ("-t" plays the test stage until the player ends it: the screen tests drive it.)
 TEST(Program, StartsUpAndShutsDownOnTheGeneratedDataSet) {
-    for (const char* args : {"", "-b24", "-t"}) {
+    for (const char* args : {"", "-b24"}) {
         SCOPED_TRACE(args);
         const ProgramRun run = run_program(KESTRUNE_RUN_DIR, args);
         EXPECT_EQ(run.status, 0);

@@ -27,7 +27,9 @@ void expect_text_form(const char* text, bool big, size_t max_len, const std::str
     EXPECT_LE(len, max_len) << where << ": " << text;
     for (const char* p = text; *p; p++) {
         EXPECT_TRUE(*p >= 0x20 && *p < 0x7f) << where << ": " << text;
-        if (big) EXPECT_TRUE(big_font_char(*p)) << where << " has '" << *p << "': " << text;
+        if (big) {
+            EXPECT_TRUE(big_font_char(*p)) << where << " has '" << *p << "': " << text;
+        }
         // The small font shows the trainer's pips for these two.
         EXPECT_TRUE(*p != '%' && *p != '&') << where << ": " << text;
     }

@@ -1,0 +1,353 @@
+// The renderer's layer order, banners, warnings and status bar on synthetic pictures: every
+// frame a plain block of its own colour, so each pixel tells which layer drew it last.
+#include "screens/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "gameplay/attempt.h"
+#include "gameplay/boss.h"
+#include "gameplay/contacts.h"
+#include "gameplay/draw_map.h"
+#include "gameplay/effects.h"
+#include "gameplay/enemies.h"
+#include "gameplay/level.h"
+#include "gameplay/player.h"
+#include "platform/font.h"
+#include "platform/settings.h"
+#include "platform/image.h"
+#include "platform/picture_fixture.h"
+#include "platform/sprites.h"
+#include "platform/tile_tables.h"
+#include "platform/tileset.h"
+#include "platform/video.h"
+#include "screens/stage.h"
+#include "screens/status_bar.h"
+#include "screens/texts.h"
+
+namespace {
+
+using pictest::Rgb;
+using pictest::rgb_at;
+using pictest::unique_colour;
+
+constexpr Rgb BACKGROUND = {0, 64, 8};
+constexpr Rgb MAIN_TILE = {8, 8, 200};
+constexpr Rgb FRONT_TILE = {248, 248, 56};
+constexpr Rgb ENEMY = {200, 8, 8};
+constexpr Rgb HEROINE = {8, 200, 8};
+constexpr Rgb POPUP = {120, 8, 120};
+
+SDL_Surface* solid(int w, int h, Rgb c) {
+    SDL_Surface* s = create_screen_surface(w, h, 1);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
+    return s;
+}
+
+// A glyph set of n plain glyphs, glyph i in unique colour base + i.
+SDL_Surface** glyph_set_of(int n, int size, int base) {
+    auto glyphs = static_cast<SDL_Surface**>(std::calloc(n + 1, sizeof(SDL_Surface*)));
+    for (int i = 0; i < n; i++) glyphs[i] = solid(size, size, unique_colour(base + i));
+    return glyphs;
+}
+
+// A colour as the screen shows it after packing into its format.
+Rgb shown(Rgb c) {
+    Uint8 r, g, b;
+    SDL_GetRGB(SDL_MapRGB(screen->format, c.r, c.g, c.b), screen->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+Rgb small_glyph_colour(char c) {
+    return shown(unique_colour(300 + (c - 32)));
+}
+
+// A code of world 0 that is drawn as a single tile.
+int plain_tile_code() {
+    for (int code = 12; code < 240; code++)
+        if (tile_class(0, code) == TILE_SOLID) return code;
+    return 0;
+}
+
+class RendererTest : public pictest::PictureTest {
+   protected:
+    int code = 0;
+    int banners[4] = {BANNER_GONE, BANNER_GONE, BANNER_GONE, BANNER_GONE};
+
+    void SetUp() override {
+        PictureTest::SetUp();
+        std::memset(&level, 0, sizeof level);
+        level.width_px = 800;
+        level.world = 0;
+        code = plain_tile_code();
+        ASSERT_NE(code, 0);
+        tile_images[0][code] = solid(8, 8, MAIN_TILE);
+        stage_background = solid(320, 240, BACKGROUND);
+        for (auto& e : enemies) e = Enemy{};
+        player = PlayerState{};
+        player.x = 96;
+        player.y = 200;  // out of the way unless a test moves her
+        player.health = 5;
+        player_frames[0][0][0] = solid(24, 24, HEROINE);
+        enemy_frames[1][0] = solid(24, 24, ENEMY);
+        popup_images[0] = solid(16, 8, POPUP);
+        font_glyphs[0] = glyph_set_of(96, 8, 300);
+        font_glyphs[3] = glyph_set_of(45, 16, 500);
+        camera_x = 0;
+        dying = death_fall = 0;
+        time_left = 100;
+        flash_timer = 0;
+        weather_kind = -1;
+        popups.count = 0;
+        vscroll = 0;
+        bg_scroll_y = -1;
+        boss_index = -1;
+        level_position = 1;
+    }
+    void TearDown() override {
+        if (stage_background) SDL_FreeSurface(stage_background);
+        stage_background = nullptr;
+        PictureTest::TearDown();
+    }
+    void render(int state, int fade = -1) {
+        render_screen_state(state, 0, 0, 1, fade, banners, camera_x);
+    }
+    Rgb at(int x, int y) { return rgb_at(screen, x, y); }
+};
+
+// The main plane is behind the enemies, the enemies behind the heroine, the heroine behind
+// the front plane, and the popups above them all.
+TEST_P(RendererTest, PlayLayersStackInTheirOrder) {
+    level.tiles0[cell_index(12, 12)] = code;  // screen (96, 96)
+    enemies[0] = Enemy{1, 96, 96, 1, 0, 0, 0};
+    player.y = 96;
+    level.tiles1[cell_index(12, 13)] = code;  // screen (96, 104), the front plane
+    tile_images[0][code + 1] = solid(8, 8, FRONT_TILE);
+    level.tiles1[cell_index(12, 13)] = code + 1;
+    ASSERT_LE(tile_class(0, code + 1), TILE_MARKER);
+    popups.count = 1;
+    popups.x[0] = 96;
+    popups.y[0] = 120;
+    popups.kind[0] = 0;
+
+    render(STATE_PLAY);
+    EXPECT_EQ(at(100, 106), shown(FRONT_TILE));
+    EXPECT_EQ(at(100, 100), shown(HEROINE));
+    EXPECT_EQ(at(5, 230), shown(BACKGROUND));
+
+    player.y = 200;
+    render(STATE_PLAY);
+    EXPECT_EQ(at(100, 100), shown(ENEMY));
+    enemies[0].kind = 0;
+    render(STATE_PLAY);
+    EXPECT_EQ(at(100, 100), shown(MAIN_TILE));
+    // The popup wobbles sideways but stays above the front plane's row.
+    bool popup_seen = false;
+    for (int x = 80; x < 130; x++) popup_seen |= at(x, 122) == shown(POPUP);
+    EXPECT_TRUE(popup_seen);
+}
+
+// The front plane is drawn exactly once in every scene state: a half-transparent front tile
+// drawn twice would be lighter than drawn once.
+TEST_P(RendererTest, FrontPlaneIsDrawnOncePerSceneState) {
+    SDL_Surface* front = solid(8, 8, {248, 248, 248});
+    SDL_SetAlpha(front, SDL_SRCALPHA, 128);
+    tile_images[0][code] = front;
+    level.tiles1[cell_index(20, 26)] = code;  // screen (160, 208), clear of every text
+    black_surface = nullptr;
+    render(STATE_PLAY);
+    Rgb once = at(162, 210);
+    EXPECT_NE(once, BACKGROUND);
+    for (int state : {0, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
+        render(state);
+        EXPECT_EQ(at(162, 210), once) << "state " << state;
+    }
+}
+
+TEST_P(RendererTest, HurryUpShowsFromFourteenToTenSeconds) {
+    struct Case {
+        int time;
+        bool shown;
+    };
+    const Case cases[] = {{15, false}, {14, true}, {12, true}, {10, true}, {9, false}};
+    // "HURRY UP!" is centred at y 116: its H starts at 160 - 4 * 9.
+    for (const Case& c : cases) {
+        time_left = c.time;
+        render(STATE_PLAY);
+        EXPECT_EQ(at(124 + 2, 118) == small_glyph_colour('H'), c.shown) << c.time << " seconds";
+    }
+    time_left = 12;
+    render(STATE_PAUSE, 255);
+    EXPECT_NE(at(126, 118), small_glyph_colour('H')) << "only in play";
+}
+
+// The world name slides in from the right, holds at the centre and leaves to the left.
+TEST_P(RendererTest, WorldIntroBannerSlides) {
+    level_position = 0;
+    const char* name = world_name(0);
+    int width = 15 * int(std::strlen(name));
+    struct Case {
+        int banner_x, centre;
+    };
+    const Case cases[] = {{400, 400},  {161, 161},  {160, 160},  {100, 160},
+                          {-240, 160}, {-300, 100}, {-559, -159}};
+    Rgb first = shown(unique_colour(500 + big_glyph_index(name[0])));
+    for (const Case& c : cases) {
+        banners[0] = c.banner_x;
+        render(STATE_WORLD_INTRO, 255);
+        int left = c.centre - width / 2;
+        if (left >= 0 && left < 320) {
+            EXPECT_EQ(at(left + 1, 100), first) << "banner at " << c.banner_x;
+        }
+        if (left - 1 >= 0 && left - 1 < 320) {
+            EXPECT_NE(at(left - 1, 100), first) << "banner at " << c.banner_x;
+        }
+    }
+    banners[0] = BANNER_GONE;
+    render(STATE_WORLD_INTRO, 255);
+    for (int x = 0; x < 320; x++) ASSERT_NE(at(x, 100), first) << x;
+}
+
+TEST_P(RendererTest, StormFlashWhitensEveryScreenButNotWithThePictureStorm) {
+    weather_kind = 2;
+    flash_timer = 56;
+    for (int state : {STATE_PLAY, STATE_TITLE, STATE_TALLY_POINTS}) {
+        render(state);
+        EXPECT_EQ(at(5, 230), shown({255, 255, 255})) << "state " << state;
+    }
+    flash_timer = 55;
+    render(STATE_PLAY);
+    EXPECT_EQ(at(5, 230), shown(BACKGROUND));
+    weather_kind = 4;
+    flash_timer = 120;
+    render(STATE_PLAY);
+    EXPECT_EQ(at(5, 230), shown(BACKGROUND));
+}
+
+TEST_P(RendererTest, AStageWithoutAPictureIsBlackBehindTheMap) {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 90, 90, 90));
+    SDL_FreeSurface(stage_background);
+    stage_background = nullptr;
+    render(STATE_PLAY);
+    EXPECT_EQ(at(5, 230), (Rgb{0, 0, 0}));
+}
+
+// A low picture's window stays on the picture: every row is painted on every frame.
+TEST_P(RendererTest, BackgroundWindowStaysOnThePicture) {
+    SDL_FreeSurface(stage_background);
+    stage_background = solid(640, 260, BACKGROUND);
+    SDL_Rect bottom = {0, 250, 640, 10};
+    SDL_FillRect(stage_background, &bottom, SDL_MapRGB(stage_background->format, 200, 0, 0));
+    vscroll = 1;
+    bg_scroll_y = 3 * 400;  // left far below the picture by an earlier stage
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 90, 90, 90));
+    render(STATE_PLAY);
+    EXPECT_NE(at(5, 239), (Rgb{88, 88, 88}));
+    EXPECT_NE(at(5, 239), (Rgb{90, 90, 90}));
+}
+
+struct BarCase {
+    int health_bar;
+    int width;
+    Rgb colour;
+};
+
+TEST_P(RendererTest, StatusBarHealthWidthAndColour) {
+    const BarCase cases[] = {{80, 40, {16, 240, 0}},
+                             {40, 20, {240, 240, 0}},
+                             {42, 21, {244, 240, 0}},
+                             {2, 1, {240, 12, 0}},
+                             {0, 0, {}}};
+    for (const BarCase& c : cases) {
+        health_bar = c.health_bar;
+        draw_status_bar(STATE_PLAY, 0, 0);
+        Rgb colour = shown(c.colour);
+        if (c.width > 0) {
+            EXPECT_EQ(at(3, 14), colour) << c.health_bar;
+            EXPECT_EQ(at(3 + c.width - 1, 14), colour) << c.health_bar;
+        }
+        EXPECT_EQ(at(3 + c.width, 14), (Rgb{255, 255, 255})) << c.health_bar;
+    }
+}
+
+TEST_P(RendererTest, StatusBarNumbers) {
+    score = 1234;
+    lives = 12;
+    rubies = 7;
+    time_left = 45;
+    level_position = 10;  // world 2, stage 2: stage 10 of the game
+    draw_status_bar(STATE_PLAY, 0, 0);
+    auto digit_at = [&](int x) { return at(x + 2, 13); };
+    const char* score_digits = "0001234";
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(digit_at(52 + 8 * i), small_glyph_colour(score_digits[i])) << i;
+    EXPECT_EQ(digit_at(168), small_glyph_colour('0'));
+    EXPECT_EQ(digit_at(176), small_glyph_colour('7'));
+    EXPECT_EQ(digit_at(212), small_glyph_colour('1'));
+    EXPECT_EQ(digit_at(220), small_glyph_colour('2'));
+    EXPECT_EQ(digit_at(252), small_glyph_colour('1'));
+    EXPECT_EQ(digit_at(260), small_glyph_colour('0'));
+    EXPECT_EQ(digit_at(292), small_glyph_colour('0'));
+    EXPECT_EQ(digit_at(300), small_glyph_colour('4'));
+    EXPECT_EQ(digit_at(308), small_glyph_colour('5'));
+}
+
+TEST_P(RendererTest, TimeBlinksInItsLastTenSeconds) {
+    struct Case {
+        int time, blink;
+        bool shown;
+    };
+    const Case cases[] = {
+        {11, 2, true}, {10, 1, true}, {10, 2, false}, {10, 3, false}, {1, 0, true}};
+    for (const Case& c : cases) {
+        time_left = c.time;
+        blink_phase = c.blink;
+        SDL_FillRect(screen, nullptr, 0);
+        draw_status_bar(STATE_PLAY, 0, 0);
+        EXPECT_EQ(at(292 + 2, 13) == small_glyph_colour('0'), c.shown)
+            << c.time << " s, phase " << c.blink;
+    }
+    blink_phase = 0;
+}
+
+PICTURE_DEPTHS(RendererTest);
+
+struct WarpCase {
+    int fade, x;
+};
+
+TEST(RendererPositions, WarpTextSlidesWithTheFade) {
+    const WarpCase cases[] = {{240, 320}, {200, 203}, {160, 85}, {80, 85},
+                              {79, 73},   {40, -37},  {0, -150}};
+    for (const WarpCase& c : cases) EXPECT_EQ(warp_text_x(c.fade, 75), c.x) << c.fade;
+}
+
+TEST(RendererPositions, LevelDoneOverlayHoldsAtHalf) {
+    EXPECT_EQ(level_done_overlay(200), 200);
+    EXPECT_EQ(level_done_overlay(60), 128);
+    EXPECT_EQ(level_done_overlay(-100), 28);
+}
+
+TEST(RendererPositions, BackgroundTargetFollowsTheHeroine) {
+    struct Case {
+        int y, fixed, target;
+    };
+    const Case cases[] = {{20, 0, 15},  {80, 0, 30}, {200, 0, 60},
+                          {250, 0, 60}, {-5, 0, 0},  {80, 1, 60}};
+    for (const Case& c : cases) EXPECT_EQ(background_target(60, c.y, c.fixed), c.target) << c.y;
+    EXPECT_EQ(background_target(-20, 80, 0), -20);
+}
+
+TEST(RendererPositions, BarColourAndWidthsStayInRange) {
+    EXPECT_EQ(health_bar_width(80), 40);
+    EXPECT_EQ(health_bar_width(200), 40);
+    EXPECT_EQ(health_bar_width(-4), 0);
+    EXPECT_EQ(boss_bar_width(100, 100), 40);
+    EXPECT_EQ(boss_bar_width(50, 100), 20);
+    EXPECT_EQ(boss_bar_width(50, 0), 0);
+    EXPECT_EQ(boss_bar_width(300, 100), 40);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The stage loop on the real data set: the test stage from its get-ready banners through
+// play, the pause, a death, game over and the exit, driven by a scripted pad.
+#include "screens/stage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "gameplay/attempt.h"
+#include "gameplay/contacts.h"
+#include "gameplay/effects.h"
+#include "gameplay/enemies.h"
+#include "gameplay/level.h"
+#include "gameplay/player.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "screens/play.h"
+#include "support/game_driver.h"
+
+namespace {
+
+// Frames from the banners' start until all four hold in the centre.
+constexpr int BANNER_FRAMES = 80;
+
+void start_play(GameDriver& game) {
+    game.start_test_stage();
+    game.run_frames(BANNER_FRAMES);
+    game.press(PAD_START);
+    ASSERT_EQ(game.run.state, STATE_PLAY);
+}
+
+TEST(StageLoop, GetReadyBannersSlideInThenStartBeginsPlay) {
+    GameDriver game;
+    game.start_test_stage();
+    EXPECT_EQ(game.run.state, STATE_GET_READY);
+    EXPECT_EQ(game.run.banner_x[0], 400);
+    EXPECT_EQ(game.run.banner_x[3], 640);
+    EXPECT_EQ(game.run.fade, 0);
+    EXPECT_EQ(game.run.stage_limit, 140);
+
+    game.run_frames(59);
+    EXPECT_EQ(current_jingle, nullptr);
+    game.run_frames(1);
+    EXPECT_EQ(game.run.banner_x[3], 160);
+    EXPECT_NE(current_jingle, nullptr) << "the get-ready jingle starts at 160";
+
+    // A press before the banners hold is ignored.
+    game.press(PAD_START);
+    EXPECT_EQ(game.run.state, STATE_GET_READY);
+    game.run_frames(BANNER_FRAMES - 62);
+    EXPECT_EQ(game.run.banner_x[3], 0);
+    EXPECT_EQ(game.run.fade, 128);
+
+    game.press(PAD_JUMP);
+    EXPECT_EQ(game.run.state, STATE_PLAY);
+    EXPECT_EQ(game.run.clock_limit, 140);
+    EXPECT_EQ(player.invulnerable, 63) << "64 at the start, counted once in that frame";
+    // The banners slide out and the scene clears.
+    game.run_frames(20);
+    EXPECT_LT(game.run.banner_x[0], -160);
+    EXPECT_GT(game.run.fade, 128);
+}
+
+TEST(StageLoop, PauseFreezesTheClockAndStartResumes) {
+    GameDriver game;
+    start_play(game);
+    game.run_frames(30);
+    game.press(PAD_START);
+    ASSERT_EQ(game.run.state, STATE_PAUSE);
+    EXPECT_EQ(game.run.fade, 252);
+    EXPECT_EQ(pause_lock, PAUSE_LOCK_FRAMES);
+    int x = player.x, invulnerable = player.invulnerable, time = time_left;
+    game.run_frames(200, {PAD_RIGHT});
+    EXPECT_EQ(game.run.state, STATE_PAUSE);
+    EXPECT_EQ(player.x, x);
+    EXPECT_EQ(player.invulnerable, invulnerable);
+    EXPECT_EQ(game.run.fade, 128);
+
+    game.press(PAD_START);
+    ASSERT_EQ(game.run.state, STATE_PLAY);
+    EXPECT_EQ(game.run.clock_limit, time);
+    EXPECT_EQ(pause_lock, PAUSE_LOCK_FRAMES) << "not counted during the pause";
+    // Start within the lock does not pause again; after it, it does.
+    game.run_frames(40);
+    game.press(PAD_START);
+    EXPECT_EQ(game.run.state, STATE_PLAY);
+    game.run_frames(60);
+    game.press(PAD_START);
+    EXPECT_EQ(game.run.state, STATE_PAUSE);
+}
+
+TEST(StageLoop, FireInThePauseAbandonsTheGame) {
+    GameDriver game;
+    start_play(game);
+    game.press(PAD_START);
+    ASSERT_EQ(game.run.state, STATE_PAUSE);
+    game.press(PAD_FIRE);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.outcome, STAGE_OVER);
+    EXPECT_EQ(lives, -1);
+}
+
+// A death with lives left: the fade falls to half, holds, goes black, then a life is lost and
+// the next attempt begins with the get-ready banners.
+TEST(StageLoop, DeathFadesHoldsThenCostsALife) {
+    GameDriver game;
+    start_play(game);
+    game.run_frames(80);  // the scene has cleared
+    ASSERT_EQ(game.run.fade, -1);
+    release_jingle();
+    rubies = 0;
+    start_player_death(0, 0);
+    std::vector<int> fades;
+    game.run_frames(1);
+    while (fades.size() < 180) {
+        fades.push_back(game.run.fade);
+        game.run_frames(1);
+    }
+    // The life is lost once the fade is black and the death jingle is over.
+    ASSERT_TRUE(game.run_until(
+        [&] {
+            release_jingle();
+            return game.run.state == STATE_GET_READY;
+        },
+        5));
+    EXPECT_EQ(fades[0], 252);
+    // 252 down to 128 by 4, held while the hold counts 112 down, then down to 0.
+    int first_128 = 0;
+    while (fades[first_128] != 128) first_128++;
+    EXPECT_EQ(first_128, 31);
+    int last_128 = first_128;
+    while (fades[last_128 + 1] == 128) last_128++;
+    EXPECT_EQ(last_128 - first_128, 112);
+    EXPECT_EQ(fades[last_128 + 32], 0);
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(dying, 0);
+    EXPECT_EQ(player.health, 5);
+    EXPECT_EQ(game.run.music_started, 0);
+}
+
+TEST(StageLoop, LastLifeLostInAPitEndsInGameOver) {
+    GameDriver game;
+    start_play(game);
+    lives = 1;
+    rubies = 0;
+    release_jingle();
+    start_player_death(0, 1);
+    ASSERT_TRUE(game.run_until(
+        [&] {
+            release_jingle();
+            return game.run.state != STATE_PLAY;
+        },
+        600));
+    EXPECT_EQ(game.run.state, STATE_GAME_OVER);
+    EXPECT_EQ(lives, 0);
+    int fade = game.run.fade;
+    EXPECT_EQ(fade, 248) << "252, run down by 4 in the same frame";
+    game.run_frames(62);
+    EXPECT_EQ(game.run.state, STATE_GAME_OVER_WAIT);
+    game.run_frames(30);
+    EXPECT_TRUE(game.running) << "game over waits for a press";
+    game.press(PAD_START);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.outcome, STAGE_OVER);
+}
+
+TEST(StageLoop, RubiesSpillWhileTheHeroineDies) {
+    GameDriver game;
+    start_play(game);
+    rubies = 14;
+    start_player_death(0, 0);
+    game.run_frames(60);
+    // Every sixth frame: 14 -> 10 (one step of 4), then 1 a step.
+    EXPECT_LT(rubies, 10);
+    EXPECT_GT(flying_ruby_count, 0);
+}
+
+TEST(StageLoop, WalkingRightReachesTheExitOfTheTestStage) {
+    GameDriver game;
+    start_play(game);
+    // Run right and jump now and then until the stage is finished.
+    bool done = false;
+    for (int i = 0; i < 6000 && !done; i++) {
+        if (i % 40 < 20) {
+            game.run_frames(1, {PAD_RIGHT, PAD_JUMP});
+        } else {
+            game.run_frames(1, {PAD_RIGHT});
+        }
+        if (dying) {
+            release_jingle();
+        }
+        done = !game.running || game.run.state == STATE_LEVEL_DONE;
+    }
+    EXPECT_TRUE(done);
+    if (game.running) game.run_frames(2);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.outcome, STAGE_CLEARED);
+}
+
+TEST(StageLoop, AbortLeavesWithTheOutcomeSoFar) {
+    GameDriver game;
+    start_play(game);
+    abort_screen = 1;
+    game.run_frames(1);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.outcome, 0);
+    EXPECT_EQ(abort_screen, 1) << "the caller clears it";
+}
+
+TEST(StageLoop, RandomPadInputForManyFramesEndsCleanly) {
+    GameDriver game;
+    game_srand(12345);
+    start_play(game);
+    int frames = 0;
+    unsigned seed = 99;
+    while (frames < 20000) {
+        if (!game.running) {
+            lives = 3;
+            start_play(game);
+        }
+        seed = seed * 1103515245u + 12345u;
+        int held = int(seed >> 16);
+        int frames_now = 1 + (held & 15);
+        // Start and fire now and then, direction and jump most of the time.
+        int buttons[4] = {(held & 0x100) ? PAD_RIGHT : PAD_LEFT, (held & 0x200) ? PAD_JUMP : -1,
+                          (held & 0x3c00) == 0 ? PAD_START : -1,
+                          (held & 0x1c000) == 0 ? PAD_FIRE : -1};
+        frames += game.run_frames(frames_now, {buttons[0], buttons[1], buttons[2], buttons[3]});
+        if (dying) release_jingle();
+    }
+    EXPECT_GE(frames, 20000);
+}
+
+// Pictures of the test stage for people to look at, when KESTRUNE_SCREENSHOTS names a folder.
+TEST(StageLoop, ScreenshotsOfTheTestStage) {
+    const char* dir = std::getenv("KESTRUNE_SCREENSHOTS");
+    GameDriver game;
+    game.start_test_stage();
+    game.run_frames(BANNER_FRAMES);
+    if (dir) game.save_screen(std::string(dir) + "/get_ready.bmp");
+    game.press(PAD_START);
+    game.run_frames(90, {PAD_RIGHT});
+    if (dir) game.save_screen(std::string(dir) + "/play.bmp");
+    game.press(PAD_START);
+    game.run_frames(40);
+    if (dir) game.save_screen(std::string(dir) + "/pause.bmp");
+    game.press(PAD_START);
+    lives = 1;
+    rubies = 0;
+    release_jingle();
+    start_player_death(0, 1);
+    game.run_until(
+        [&] {
+            release_jingle();
+            return game.run.state == STATE_GAME_OVER_WAIT;
+        },
+        800);
+    game.run_frames(5);
+    if (dir) game.save_screen(std::string(dir) + "/game_over.bmp");
+    EXPECT_EQ(game.run.state, STATE_GAME_OVER_WAIT);
+}
+
+}  // namespace
