@@ -21,6 +21,7 @@
 #include "platform/video.h"
 #include "screens/game_flow.h"
 #include "screens/hiscores.h"
+#include "screens/passwords.h"
 #include "screens/stage.h"
 
 int32_t wheel_angles[WHEEL_SYMBOL_COUNT];

@@ -2,6 +2,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/player.h"

@@ -21,6 +21,7 @@
 #include "platform/sprites.h"
 #include "platform/trig_tables.h"
 #include "platform/video.h"
+#include "screens/passwords.h"
 #include "screens/stage.h"
 #include "screens/status_bar.h"
 #include "screens/texts.h"

@@ -6,6 +6,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
@@ -26,10 +27,6 @@ int pause_lock = 0;
 int paused_time_left = 0;
 int boss_dialogue_line = 0;
 int boss_health_bar = 0;
-int extra_time_cheat = 0;
-int trainer_infinite_lives = 0;
-int trainer_infinite_time = 0;
-char password_entry[7] = {};
 
 // Index 0 is the title picture, 2 the bonus rooms' picture; the rest are the worlds' stages
 // and boss arenas.

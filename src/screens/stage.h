@@ -6,44 +6,7 @@
 #include <array>
 #include <cstdint>
 
-enum StageState {
-    STATE_PLAY = 0,
-    STATE_TITLE = 1,
-    STATE_MENU_START = 2,
-    STATE_MENU_CONTINUE = 3,
-    STATE_MENU_PASSWORD = 4,
-    STATE_MENU_HISCORES = 5,
-    STATE_MENU_OPTIONS = 6,
-    STATE_MENU_EXIT = 7,
-    STATE_PASSWORD_ENTRY = 8,
-    STATE_HISCORES = 9,
-    STATE_OPTIONS = 10,
-    STATE_NAME_ENTRY = 11,
-    STATE_BOSS_DIALOGUE = 12,
-    STATE_WORLD_INTRO = 13,
-    STATE_GET_READY = 14,
-    STATE_PAUSE = 15,
-    STATE_GAME_OVER = 16,
-    STATE_GAME_OVER_WAIT = 17,
-    STATE_WARP_ZONE = 18,
-    STATE_UNLOCKED = 19,
-    STATE_LEVEL_DONE = 20,
-    STATE_TALLY_RUBIES = 21,
-    STATE_TALLY_POINTS = 22,
-    STATE_PERFECT = 23,
-    STATE_PERFECT_POINTS = 24,
-    STATE_STAGE_SUMMARY = 25,
-};
-
-enum StageOutcome {
-    TITLE_NEW_GAME = 0,
-    TITLE_CODE_GIVEN = 1,
-    STAGE_GREETINGS_UNLOCKED = -2,
-    STAGE_TRAINER_UNLOCKED = -1,
-    STAGE_OVER = 0,
-    STAGE_CLEARED = 1,
-    STAGE_WARPED = 2,
-};
+#include "screens/stage_states.h"
 
 constexpr int BANNER_COUNT = 4;
 constexpr int BANNER_GONE = -560;
@@ -74,10 +37,6 @@ extern int pause_lock;
 extern int paused_time_left;
 extern int boss_dialogue_line;
 extern int boss_health_bar;
-extern int extra_time_cheat;
-extern int trainer_infinite_lives;
-extern int trainer_infinite_time;
-extern char password_entry[7];
 
 // Runs one title, name entry or stage and returns its outcome.
 int run_stage(const char* name, int background, int song, int tileset, int start_state,

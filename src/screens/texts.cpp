@@ -126,7 +126,7 @@ const char* const game_texts[LANGUAGE_COUNT * GAME_TEXT_COUNT] = {
     SCROLL_TRAIL,
 };
 
-const char* const world_names[LANGUAGE_COUNT * WORLD_COUNT] = {
+const char* const world_names[LANGUAGE_COUNT * WORLD_NAME_COUNT] = {
     "ZIDEDA'S MOUNTAINS", "ZURAV'S WORLD", "ZAVUZUV'S CAVE", "VORUVOD'S WASTELAND",
     "VAZEDOR' DESERT", "XALEANDER'S LOWLANDS", "RIVUDI'S SWAMP",
     "ZIDEDAS BERGE", "ZURAVS WELT", "ZAVUZUVS HOEHLE", "VORUVODS OEDLAND",
@@ -138,7 +138,7 @@ const char* const world_names[LANGUAGE_COUNT * WORLD_COUNT] = {
 };
 
 #define BOSS_ROW "ZIDEDA", "ZURAV", "ZAVUZUV", "VORUVOD", "VAZEDOR", "VEZOD", "RIVUDI"
-const char* const boss_names[LANGUAGE_COUNT * WORLD_COUNT] = {BOSS_ROW, BOSS_ROW, BOSS_ROW, BOSS_ROW};
+const char* const boss_names[LANGUAGE_COUNT * WORLD_NAME_COUNT] = {BOSS_ROW, BOSS_ROW, BOSS_ROW, BOSS_ROW};
 // clang-format on
 
 const char* const flag_image_names[LANGUAGE_COUNT] = {"flag_uk", "flag_de", "flag_fr", "flag_es"};
@@ -153,11 +153,11 @@ const char* game_text(int n) {
 }
 
 const char* world_name(int world) {
-    if (world < 0 || world >= WORLD_COUNT) return "";
-    return world_names[current_language() * WORLD_COUNT + world];
+    if (world < 0 || world >= WORLD_NAME_COUNT) return "";
+    return world_names[current_language() * WORLD_NAME_COUNT + world];
 }
 
 const char* boss_name(int boss) {
-    if (boss < 0 || boss >= WORLD_COUNT) return "";
-    return boss_names[current_language() * WORLD_COUNT + boss];
+    if (boss < 0 || boss >= WORLD_NAME_COUNT) return "";
+    return boss_names[current_language() * WORLD_NAME_COUNT + boss];
 }

@@ -4,7 +4,7 @@
 
 constexpr int LANGUAGE_COUNT = 4;  // English, German, French, Spanish
 constexpr int GAME_TEXT_COUNT = 56;
-constexpr int WORLD_COUNT = 7;
+constexpr int WORLD_NAME_COUNT = 7;
 
 enum GameText {
     TEXT_PRESS_START_TO_PLAY = 0,
@@ -29,8 +29,8 @@ enum GameText {
 extern int language;  // 0 English, 1 German, 2 French, 3 Spanish
 
 extern const char* const game_texts[LANGUAGE_COUNT * GAME_TEXT_COUNT];
-extern const char* const world_names[LANGUAGE_COUNT * WORLD_COUNT];
-extern const char* const boss_names[LANGUAGE_COUNT * WORLD_COUNT];
+extern const char* const world_names[LANGUAGE_COUNT * WORLD_NAME_COUNT];
+extern const char* const boss_names[LANGUAGE_COUNT * WORLD_NAME_COUNT];
 extern const char* const flag_image_names[LANGUAGE_COUNT];
 
 // Text n of the current language.

@@ -74,7 +74,7 @@ TEST(GameTexts, LookupFollowsTheLanguage) {
     language = 2;
     EXPECT_EQ(game_text(TEXT_PAUSE), game_texts[2 * GAME_TEXT_COUNT + 26]);
     language = 3;
-    EXPECT_EQ(world_name(4), world_names[3 * WORLD_COUNT + 4]);
+    EXPECT_EQ(world_name(4), world_names[3 * WORLD_NAME_COUNT + 4]);
     EXPECT_STREQ(game_text(-1), "");
     EXPECT_STREQ(world_name(7), "");
     language = 9;  // a damaged setting reads as English
@@ -84,11 +84,11 @@ TEST(GameTexts, LookupFollowsTheLanguage) {
 
 TEST(NameTables, WorldNamesUseTheBigFontAndBossNamesNeverChange) {
     for (int l = 0; l < LANGUAGE_COUNT; l++) {
-        for (int w = 0; w < WORLD_COUNT; w++) {
+        for (int w = 0; w < WORLD_NAME_COUNT; w++) {
             std::string where = "language " + std::to_string(l) + " world " + std::to_string(w);
-            expect_text_form(world_names[l * WORLD_COUNT + w], true, 21, where);
-            expect_text_form(boss_names[l * WORLD_COUNT + w], true, 21, where);
-            EXPECT_STREQ(boss_names[l * WORLD_COUNT + w], boss_names[w]);
+            expect_text_form(world_names[l * WORLD_NAME_COUNT + w], true, 21, where);
+            expect_text_form(boss_names[l * WORLD_NAME_COUNT + w], true, 21, where);
+            EXPECT_STREQ(boss_names[l * WORLD_NAME_COUNT + w], boss_names[w]);
         }
         EXPECT_NE(flag_image_names[l], nullptr);
     }
