@@ -158,7 +158,9 @@ TEST_P(GeneratedPictures, EveryPictureLoadsWithItsSizeAndKeyRule) {
         EXPECT_EQ(raw.bits, 24);
         EXPECT_EQ(raw.packing, 0u) << "uncompressed";
         EXPECT_EQ(raw.near_magenta, 0) << "colours that turn into the key at 16 bits";
-        if (rule.transparent >= 0) EXPECT_EQ(raw.magenta > 0, rule.transparent == 1);
+        if (rule.transparent >= 0) {
+            EXPECT_EQ(raw.magenta > 0, rule.transparent == 1);
+        }
 
         Picture pic = load(rule.slot, rule.name, rule.loaded_keyed);
         EXPECT_EQ(pic.w, raw.w);

@@ -403,10 +403,13 @@ TEST(Fire, ShotsLeaveFromTheFacingSideWithACooldown) {
 }
 
 TEST(Fire, HomingShotTakesTheNearestEnemyAhead) {
+    struct Placed {
+        int kind, x, y;
+    };
     struct Case {
         const char* what;
         int facing;
-        std::vector<Enemy> placed;
+        std::vector<Placed> placed;
         int target;
     };
     const Case cases[] = {
@@ -426,7 +429,8 @@ TEST(Fire, HomingShotTakesTheNearestEnemyAhead) {
         open_stage();
         put_heroine(100, 100);
         player.facing = c.facing;
-        for (size_t i = 0; i < c.placed.size(); ++i) enemies[i] = c.placed[i];
+        for (size_t i = 0; i < c.placed.size(); ++i)
+            enemies[i] = Enemy{c.placed[i].kind, c.placed[i].x, c.placed[i].y, 0, 0, 0, 0};
         EXPECT_EQ(find_homing_target(), c.target) << c.what;
         player_weapon = 3;
         input_held = INPUT_FIRE;

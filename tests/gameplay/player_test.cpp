@@ -240,7 +240,9 @@ TEST(HeroineHazards, StandingStillTheWallProbeLooksTwoColumnsRight) {
         place(c.x, STANDING_Y);
         run_frame(0);
         EXPECT_EQ(dying, c.hurt ? 1 : 0) << "x " << c.x << " hazard column " << c.hazard_col;
-        if (c.hurt) EXPECT_EQ(hurt_bounce, 6);
+        if (c.hurt) {
+            EXPECT_EQ(hurt_bounce, 6);
+        }
     }
 }
 

@@ -212,7 +212,9 @@ TEST_F(PasswordFile, LoadingRestoresStagePasswordsAndTheEndingAndDropsTheRest) {
         load_saved_password();
         EXPECT_STREQ(password_entry, c.want_entry);
         EXPECT_EQ(level_position, c.want_position < 0 ? 5 : c.want_position);
-        if (c.want_position >= 0) EXPECT_EQ(lives, 3);
+        if (c.want_position >= 0) {
+            EXPECT_EQ(lives, 3);
+        }
     }
 }
 
