@@ -45,12 +45,6 @@ constexpr int SCREEN_WIDTH = 320;
 constexpr int SCREEN_CENTRE = 160;
 constexpr int LAST_ROW = MAP_ROWS - 1;
 
-// Classes a heroine can stand inside (they carry nothing from plane 0 at the start).
-bool not_footing_class(int cls) {
-    return cls == TILE_EMPTY || cls == TILE_HAZARD || cls == TILE_RUBY || cls == TILE_MARKER ||
-           cls == TILE_EXIT;
-}
-
 bool start_hazard(int col, int row) {
     if (map_tile(level, 0, col, row) == 11 || map_tile(level, 1, col, row) == 11) return true;
     for (int plane = 0; plane < 2; ++plane) {
@@ -64,9 +58,9 @@ bool start_hazard(int col, int row) {
 
 bool start_footing(int col, int row) {
     const int cls0 = map_class(level, 0, col, row);
-    if (!not_footing_class(cls0) && cls0 != TILE_HIDDEN) return true;
+    if (!is_passable_class(cls0) && cls0 != TILE_HIDDEN) return true;
     if (cls0 == TILE_HIDDEN) return false;
-    return !not_footing_class(map_class(level, 1, col, row));
+    return !is_passable_class(map_class(level, 1, col, row));
 }
 
 // First row k (0..21) with a free 3x3 block at columns col..col+2, or -1.

@@ -31,11 +31,6 @@ constexpr int LOST_Y = 240;
 constexpr int SKIP_Y = 239;
 constexpr int TALL_BODY = 16;
 
-bool free_class(int cls) {
-    return cls == TILE_EMPTY || cls == TILE_HAZARD || cls == TILE_RUBY || cls == TILE_MARKER ||
-           cls == TILE_EXIT;
-}
-
 bool fixed_kind(int kind) {
     return kind == 7 || kind == 10;
 }
@@ -47,7 +42,8 @@ bool flying_kind(int kind) {
 // A cell that is not free in one of the planes: a wall ahead, or a footing below.
 bool enemy_cell_blocks(int col, int row) {
     if (row < 0) row = 0;
-    return !free_class(map_class(level, 0, col, row)) || !free_class(map_class(level, 1, col, row));
+    return !is_passable_class(map_class(level, 0, col, row)) ||
+           !is_passable_class(map_class(level, 1, col, row));
 }
 
 bool footing_at(int col, int row) {

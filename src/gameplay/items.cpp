@@ -27,15 +27,6 @@ constexpr int ROCK_GAP = 18;
 constexpr int ROCKS_PER_DROP = 4;
 constexpr int ITEM_FALL_STEP = 2;
 
-bool passable_class(int cls) {
-    return cls == TILE_EMPTY || cls == TILE_HAZARD || cls == TILE_RUBY || cls == TILE_MARKER ||
-           cls == TILE_EXIT;
-}
-
-bool column_in_map(int col) {
-    return col >= 0 && col * CELL_SIZE < level.width_px;
-}
-
 // Liquid, a hazard, or a marker standing over no hazard: an item turns before it.
 bool item_avoids(int col, int row) {
     for (int plane = 0; plane < 2; ++plane) {
@@ -97,8 +88,8 @@ bool rock_touches_heroine(int x, int y) {
 
 bool cell_stops_items(int col, int row) {
     if (!cell_in_map(level, col, row)) return false;
-    return !passable_class(map_class(level, 0, col, row)) ||
-           !passable_class(map_class(level, 1, col, row));
+    return !is_passable_class(map_class(level, 0, col, row)) ||
+           !is_passable_class(map_class(level, 1, col, row));
 }
 
 int choose_released_item(int cell) {

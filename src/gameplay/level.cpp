@@ -335,6 +335,15 @@ int map_class(const LevelMap& map, int plane, int col, int row) {
     return tile_class(map.world, map_tile(map, plane, col, row));
 }
 
+bool is_passable_class(int cls) {
+    return cls == TILE_EMPTY || cls == TILE_HAZARD || cls == TILE_RUBY || cls == TILE_MARKER ||
+           cls == TILE_EXIT;
+}
+
+bool column_in_map(int col) {
+    return col >= 0 && col * CELL_SIZE < level.width_px;
+}
+
 void set_map_tile(LevelMap& map, int plane, int col, int row, int code) {
     if (!cell_in_map(map, col, row)) return;
     plane_tiles(map, plane)[cell_index(col, row)] = static_cast<uint16_t>(code);

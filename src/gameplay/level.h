@@ -53,6 +53,11 @@ bool cell_in_map(const LevelMap& map, int col, int row);
 int map_tile(const LevelMap& map, int plane, int col, int row);
 // Class of a cell's code in plane 0 or 1; empty outside the map.
 int map_class(const LevelMap& map, int plane, int col, int row);
+// Classes that the heroine, enemies, items and shots pass through: empty, hazard, ruby,
+// marker and exit.
+bool is_passable_class(int cls);
+// True when column col lies within the working map `level`.
+bool column_in_map(int col);
 // Writes a code into a plane of the map; cells outside the map are left alone.
 void set_map_tile(LevelMap& map, int plane, int col, int row, int code);
 

@@ -65,15 +65,6 @@ Probe inner_columns(int x) {
     return overlapped_columns(x, 2, 5);
 }
 
-bool passable_class(int cls) {
-    return cls == TILE_EMPTY || cls == TILE_HAZARD || cls == TILE_RUBY || cls == TILE_MARKER ||
-           cls == TILE_EXIT;
-}
-
-bool column_in_map(int col) {
-    return col >= 0 && col * CELL_SIZE < level.width_px;
-}
-
 void store_y(int fine_y) {
     player.fine_y = fine_y;
     player.y = shift_down(fine_y, 3);
@@ -445,8 +436,8 @@ bool cell_blocks(int col, int row) {
     if (col < 0) return true;
     if (row >= MAP_ROWS || col * CELL_SIZE >= level.width_px) return false;
     if (row < 0) row = 0;
-    return !passable_class(map_class(level, 0, col, row)) ||
-           !passable_class(map_class(level, 1, col, row));
+    return !is_passable_class(map_class(level, 0, col, row)) ||
+           !is_passable_class(map_class(level, 1, col, row));
 }
 
 bool cell_open(int col, int row) {
