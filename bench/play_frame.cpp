@@ -52,7 +52,8 @@ Busiest find_busiest_stage() {
     for (int world = 1; world <= 7; world++) {
         char archive[8];
         std::snprintf(archive, sizeof archive, "w%d", world);
-        open_archive(archive, SLOT_WORLD);
+        close_archive(SLOT_WORLD);
+    open_archive(archive, SLOT_WORLD);
         for (int stage = 1; stage <= 8; stage++) {
             int load = stage_load(world, stage);
             if (load > most) {
@@ -70,6 +71,7 @@ void start_busiest_stage(const Busiest& b) {
     char archive[8], name[32];
     std::snprintf(archive, sizeof archive, "w%d", b.world);
     std::snprintf(name, sizeof name, "world%d_level%d", b.world, b.stage);
+    close_archive(SLOT_WORLD);
     open_archive(archive, SLOT_WORLD);
     level_position = (b.world - 1) * 9 + b.stage - 1;
     lives = 99;
@@ -81,7 +83,8 @@ void start_busiest_stage(const Busiest& b) {
     run.music_started = 1;
 }
 
-void play_frame() {
+// Kept out of line so that a profiler can count one frame's instructions.
+__attribute__((noinline)) void play_frame() {
     if (run_play_steps(run) == PLAY_GO_ON) {
         run_world_step(run);
         run_frame_ticks(run);
