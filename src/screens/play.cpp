@@ -1,11 +1,15 @@
 #include "screens/play.h"
 
 #include "gameplay/attempt.h"
+#include "gameplay/blocks.h"
 #include "gameplay/boss.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
+#include "gameplay/enemies.h"
+#include "gameplay/items.h"
 #include "gameplay/player.h"
+#include "gameplay/shots.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -28,8 +32,8 @@ int unlock_outcome(int rubies_held) {
 }
 
 void start_stage_weather() {
-    // The count loses a random 0 to 15 particles; the draw is kept so that runs replay.
-    game_rand();
+    int count = weather_count_at(level_position) - game_rand() % 16;
+    init_weather(count, weather_kind_at(level_position));
 }
 
 void spill_ruby() {
@@ -46,8 +50,19 @@ void spill_ruby() {
     if (rubies < 0) rubies = 0;
 }
 
-static void run_play_lists() {
+static void run_play_lists(const StageRun& run) {
+    if (frame_cycle & 1) {
+        update_enemies();
+        update_powerup_items();
+    }
     spill_ruby();
+    advance_enemy_bob();
+    update_popped_items();
+    update_brick_debris();
+    update_score_popups();
+    update_player_shots(run.boss_stage);
+    update_falling_rocks();
+    update_cracking_blocks();
 }
 
 void run_background_scene(StageRun& run) {
@@ -138,7 +153,7 @@ PlayStepResult run_play_steps(StageRun& run) {
     }
     if (step_death(run) == PLAY_LEAVE) return PLAY_LEAVE;
     if (run.state == STATE_GAME_OVER) {
-        run_play_lists();
+        run_play_lists(run);
         return PLAY_GO_ON;
     }
     poll_input();
@@ -153,7 +168,7 @@ PlayStepResult run_play_steps(StageRun& run) {
     }
     if (!powerup_standstill())
         react_to_player_result(run, update_player(run.bonus_stage, run.boss_stage, run.state));
-    if (!powerup_standstill()) run_play_lists();
+    if (!powerup_standstill()) run_play_lists(run);
     return PLAY_GO_ON;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/image.h"
 #include "platform/settings.h"
 #include "platform/sprites.h"
+#include "platform/tileset.h"
 #include "platform/trig_tables.h"
 #include "platform/video.h"
 #include "screens/passwords.h"
@@ -201,6 +202,46 @@ static void draw_sparkles(int view_x) {
     }
 }
 
+static void draw_impacts(int view_x) {
+    for (int i = 0; i < impacts.count && i < IMPACT_CAPACITY; i++) {
+        int timer = impacts.timer[i];
+        if (timer < 1 || timer > IMPACT_FRAME_COUNT) continue;
+        int sx = screen_x_of(impacts.x[i], view_x);
+        if (!visible_for(sx, 16)) continue;
+        SDL_Rect source = {0, 0, 16, 16};
+        blit_at(impact_frames[timer - 1], &source, sx, impacts.y[i]);
+    }
+}
+
+static void draw_debris(int view_x) {
+    if (alt_graphics) return;
+    int world = level.world;
+    if (world < 0 || world >= TILESET_SLOT_COUNT) return;
+    for (int i = 0; i < debris.count && i < DEBRIS_CAPACITY; i++) {
+        int sx = screen_x_of((debris.x[i] >> 2), view_x);
+        if (!visible_for(sx, 8) || debris.y[i] < -7) continue;
+        int kind = debris.kind[i];
+        if (kind < 0 || kind >= ROTATED_SPRITE_COUNT) continue;
+        int step = (debris.age[i] >> 2) & 7;
+        if (debris.dx[i] >= 0) step = 7 - step;
+        blit_at(rotated_sprites[world][kind][step], nullptr, sx, debris.y[i]);
+    }
+}
+
+static void draw_falling_rocks(int view_x) {
+    int world = level.world;
+    if (world < 0 || world >= TILESET_SLOT_COUNT) return;
+    SDL_Surface** frames = tileset_slots[world].pattern_frames[1];
+    SDL_Surface* rock = frames ? frames[0] : nullptr;
+    if (!rock) return;
+    for (int i = 0; i < falling_rocks.count && i < ROCK_CAPACITY; i++) {
+        int sx = screen_x_of(falling_rocks.x[i], view_x);
+        if (!visible_for(sx, 24)) continue;
+        blit_at(rock, nullptr, sx, falling_rocks.y[i]);
+        blit_at(rock, nullptr, sx, falling_rocks.y[i] + rock->h);
+    }
+}
+
 static void draw_jump_dust(int view_x) {
     if (dust_timer < 1 || dust_timer > DUST_FRAME_COUNT) return;
     SDL_Rect source = {0, 0, 8, 8};
@@ -226,6 +267,7 @@ static void draw_black_overlay(int level) {
 }
 
 static void draw_base_layers(int state, int bonus_stage, int view_x, bool* front_drawn) {
+    if (!bonus_stage && !alt_graphics && weather_count > 0) draw_weather_particles();
     if (dying && death_fall) draw_player(state, 1);
     draw_map_layer(0, view_x, bonus_stage);
     draw_enemies(view_x);
@@ -244,6 +286,9 @@ static void draw_play_layers(int bonus_stage, int boss_stage, int fade, const in
     if (!dying) draw_flying_rubies(view_x);
     draw_player_shots(view_x);
     draw_sparkles(view_x);
+    draw_impacts(view_x);
+    draw_debris(view_x);
+    draw_falling_rocks(view_x);
     int above_top = 0;
     if (!(dying && death_fall)) above_top = draw_player(STATE_PLAY, 1);
     draw_jump_dust(view_x);
@@ -262,6 +307,8 @@ static void draw_stage_layers(int state, int bonus_stage, int boss_stage, const 
                               int view_x) {
     draw_powerup_items(view_x);
     if (!dying) draw_flying_rubies(view_x);
+    draw_debris(view_x);
+    draw_falling_rocks(view_x);
     draw_jump_dust(view_x);
     if (state == STATE_LEVEL_DONE && bonus_stage && banner_x[3] > BANNER_GONE)
         draw_stage_banner(STATE_LEVEL_DONE, banner_x, boss_stage, bonus_stage);

@@ -1,6 +1,7 @@
 #include "screens/scene_ticks.h"
 
 #include "gameplay/attempt.h"
+#include "gameplay/blocks.h"
 #include "gameplay/boss.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
@@ -10,6 +11,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/trig_tables.h"
+#include "platform/video.h"
 #include "screens/play.h"
 
 static int world_step_state(int state) {
@@ -22,11 +24,25 @@ static void step_enemy_frames() {
         if (enemy.kind > 0) enemy.anim_frame = (enemy.anim_frame + 1) & 3;
 }
 
+// At a flash of the picture storm its pictures are brought back to the right of the heroine,
+// at a height near hers.
+void launch_storm_pictures() {
+    int y_ref = player.y < 60 ? 60 : player.y > 140 ? 140 : player.y;
+    int span = 120 - weather_image_height(WEATHER_STORM);
+    if (span < 1) span = 1;  // a picture taller than the band keeps to its top line
+    for (int i = 0; i < weather_count && i < WEATHER_CAPACITY; i++) {
+        WeatherParticle& p = weather[i];
+        p.x = p.x0 = player.x + 320 + game_rand() % 100;
+        p.y = p.drop = y_ref + 60 - game_rand() % span;
+    }
+}
+
 void step_storm_flash(StageRun& run) {
     if (run.state <= STATE_UNLOCKED && !run.bonus_stage && flash_timer == 1) {
         if ((game_rand() & 127) == 127) {
-            if (weather_kind == 4) {
+            if (weather_kind == WEATHER_STORM) {
                 flash_timer = STORM_PICTURE_FRAMES;
+                launch_storm_pictures();
             } else {
                 flash_timer = STORM_FLASH_FRAMES;
                 play_sound(SND_THUNDER6);
@@ -40,6 +56,12 @@ void step_storm_flash(StageRun& run) {
 }
 
 void run_six_frame_steps(StageRun& run) {
+    if (!powerup_standstill()) update_crumbling_tiles();
+    update_brick_smash_anims();
+    update_block_bounces();
+    update_brick_flashes();
+    update_sparkles();
+    update_shot_impacts();
     if (dust_timer != 0) dust_timer--;
     step_enemy_frames();
     for (PowerUpItem& item : powerup_items)
@@ -97,11 +119,13 @@ static void step_animation_counters(const StageRun& run) {
 
 void run_frame_ticks(StageRun& run) {
     sky_scroll += weather_kind == 3 ? -7 : 7;
+    int state = run.state;
+    bool scene = state == STATE_PLAY || state >= STATE_BOSS_DIALOGUE;
+    if (scene && !run.bonus_stage && !alt_graphics && weather_count > 0) update_weather_particles();
     run.view_x = shaken_view_x();
     liquid_phase_x = (liquid_phase_y + 2) & 511;
     liquid_phase_y = (liquid_phase_y + 3) & 511;
     if (++liquid_tick > 31) liquid_tick = 0;
-    int state = run.state;
     bool title_counters =
         (state >= STATE_TITLE && state <= STATE_MENU_EXIT) || state == STATE_HISCORES;
     if (!title_counters && state != STATE_OPTIONS) step_animation_counters(run);
