@@ -7,7 +7,9 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
+#include "gameplay/draw_boss.h"
 #include "gameplay/draw_map.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
@@ -260,18 +262,54 @@ static void draw_popups(int view_x) {
     }
 }
 
+static bool boss_hidden() {
+    if (boss.hit_points <= 0) return true;
+    if (boss.state != 5) return false;
+    if (boss_index >= 1 && boss_index <= 3) return true;
+    return boss_index == 5 && boss.state_time >= 0 && boss.state_time <= 8;
+}
+
+static void draw_boss_shots() {
+    int b = boss_index;
+    if (b < 0 || b >= BOSS_COUNT || !boss_weapon_frames) return;
+    int frames = count_frames(boss_weapon_frames);
+    int cycle = boss_params[b][PARAM_WEAPON_FRAMES];
+    if (cycle <= 0 || frames <= 0) return;
+    SDL_Rect source = {0, 0, Uint16(boss_params[b][PARAM_WEAPON_W]),
+                       Uint16(boss_params[b][PARAM_WEAPON_H])};
+    for (int i = 0; i < boss_shots.count && i < BOSS_SHOT_CAPACITY; i++) {
+        int age = boss_shots.age[i];
+        int f = (age >> 2) % cycle;
+        if (f < 0 || f >= frames) continue;
+        SDL_Surface* frame = boss_weapon_frames[f];
+        if (!frame) continue;
+        if (b == 1) SDL_SetAlpha(frame, SDL_SRCALPHA, Uint8(255 - 4 * (age & 63)));
+        SDL_Rect copy = source;
+        blit_at(frame, &copy, boss_shots.x[i], boss_shots.y[i]);
+    }
+}
+
 // *** Layers
 
 static void draw_black_overlay(int level) {
     draw_faded_image(level, black_surface, 0);
 }
 
-static void draw_base_layers(int state, int bonus_stage, int view_x, bool* front_drawn) {
+static void draw_base_layers(int state, int bonus_stage, int boss_stage_drawn, int view_x,
+                             bool* front_drawn) {
     if (!bonus_stage && !alt_graphics && weather_count > 0) draw_weather_particles();
     if (dying && death_fall) draw_player(state, 1);
     draw_map_layer(0, view_x, bonus_stage);
     draw_enemies(view_x);
     *front_drawn = false;
+    if (boss_stage_drawn && !boss_hidden() &&
+        !(boss_index == CHASE_BOSS_INDEX && state == STATE_PLAY)) {
+        if (state == STATE_GAME_OVER || state == STATE_GAME_OVER_WAIT) {
+            draw_map_layer(1, view_x, bonus_stage);
+            *front_drawn = true;
+        }
+        draw_boss(state, view_x);
+    }
 }
 
 static void draw_front_plane(int view_x, int bonus_stage, bool* front_drawn) {
@@ -292,9 +330,14 @@ static void draw_play_layers(int bonus_stage, int boss_stage, int fade, const in
     int above_top = 0;
     if (!(dying && death_fall)) above_top = draw_player(STATE_PLAY, 1);
     draw_jump_dust(view_x);
+    if (boss_stage) draw_boss_shots();
     draw_front_plane(view_x, bonus_stage, front_drawn);
     if (above_top) draw_player(STATE_PLAY, 0);
     draw_popups(view_x);
+    if (boss_stage && boss_index == CHASE_BOSS_INDEX) {
+        if (boss.hit_points > 0) draw_boss(STATE_PLAY, view_x);
+        draw_chase_wave();
+    }
     if (time_left >= 10 && time_left <= 14)
         draw_small_text_centered(game_text(TEXT_HURRY_UP), 116, 0);
     if (fade >= 0) draw_faded_image(fade, bonus_stage ? white_surface : black_surface, 0);
@@ -310,6 +353,8 @@ static void draw_stage_layers(int state, int bonus_stage, int boss_stage, const 
     draw_debris(view_x);
     draw_falling_rocks(view_x);
     draw_jump_dust(view_x);
+    if (boss_stage) draw_boss_shots();
+    if (boss_stage && boss_index == CHASE_BOSS_INDEX) draw_chase_wave();
     if (state == STATE_LEVEL_DONE && bonus_stage && banner_x[3] > BANNER_GONE)
         draw_stage_banner(STATE_LEVEL_DONE, banner_x, boss_stage, bonus_stage);
     draw_status_bar(state, boss_stage, bonus_stage);
@@ -346,6 +391,8 @@ static void draw_state_layers(int state, int bonus_stage, int boss_stage, int fa
             if (state == STATE_BOSS_DIALOGUE || state == STATE_PAUSE || boss_stage)
                 draw_player(state, 1);
             draw_front_plane(view_x, bonus_stage, front_drawn);
+            if (state == STATE_PAUSE && boss_stage && boss_index == CHASE_BOSS_INDEX)
+                draw_chase_wave();
             draw_black_overlay(fade);
             if (state != STATE_BOSS_DIALOGUE)
                 draw_stage_banner(state, banner_x, boss_stage, bonus_stage);
@@ -408,7 +455,7 @@ void render_screen_state(int state, int bonus_stage, int boss_stage, int draw_sc
     draw_background(state, bonus_stage, boss_stage, draw_scene, view_x);
     if (!scene_state(state)) return;
     bool front_drawn = false;
-    draw_base_layers(state, bonus_stage, view_x, &front_drawn);
+    draw_base_layers(state, bonus_stage, boss_stage, view_x, &front_drawn);
     draw_state_layers(state, bonus_stage, boss_stage, fade, banner_x, view_x, &front_drawn);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
 #include "platform/font.h"
 #include "platform/sound.h"
@@ -9,9 +10,6 @@
 #include "platform/video.h"
 #include "screens/stage.h"
 #include "screens/texts.h"
-
-// Full hit points of each boss; the boss fights fill their own rows when they arrive.
-static const int boss_full_hit_points[7] = {0, 0, 0, 0, 0, 0, 0};
 
 static int clamp_width(int v) {
     return v < 0 ? 0 : v > STATUS_BAR_MAX_WIDTH ? STATUS_BAR_MAX_WIDTH : v;
@@ -100,7 +98,7 @@ void draw_status_bar(int state, int boss_stage, int bonus_stage) {
     fill_bar(3, 12, health_bar_width(health_bar));
     if (boss_stage && boss_index >= 0 && boss_index < 7) {
         blit_whole(hud_piece_image, 2, 21);
-        fill_bar(3, 22, boss_bar_width(boss_health_bar, boss_full_hit_points[boss_index]));
+        fill_bar(3, 22, boss_bar_width(boss_health_bar, boss_full_hit_points(boss_index)));
         draw_small_text(boss_name(boss_index), 52, 21, 0);
     }
     draw_small_number(score, 52, 11, 7, 1, 0);

@@ -6,19 +6,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
+#include "gameplay/draw_boss.h"
 #include "gameplay/draw_map.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "platform/font.h"
-#include "platform/settings.h"
 #include "platform/image.h"
 #include "platform/picture_fixture.h"
+#include "platform/settings.h"
 #include "platform/sprites.h"
 #include "platform/tile_tables.h"
 #include "platform/tileset.h"
@@ -310,6 +313,179 @@ TEST_P(RendererTest, TimeBlinksInItsLastTenSeconds) {
             << c.time << " s, phase " << c.blink;
     }
     blink_phase = 0;
+}
+
+// Map columns: the first at -(camera & 7), 41 columns unless the camera is on a cell edge.
+TEST_P(RendererTest, MapColumnsFollowTheCamera) {
+    level.tiles0[cell_index(0, 5)] = code;
+    level.tiles0[cell_index(40, 5)] = code;
+    level.tiles0[cell_index(41, 5)] = code;
+    struct Case {
+        int camera;
+        int x;      // a screen column to look at, row 42
+        bool tile;  // whether the tile covers it
+    };
+    const Case cases[] = {
+        {0, 0, true},   {0, 7, true},   {0, 8, false},  {0, 319, false},  // 40 columns
+        {4, 3, true},   {4, 4, false},  {4, 316, true}, {4, 315, false},  // 41 columns
+        {-2, 1, true},  {-2, 2, false},                                   // a shake left of 0
+        {8, 312, true}, {8, 319, true}, {8, 0, false},
+    };
+    for (const Case& c : cases) {
+        SDL_FillRect(screen, nullptr, 0);
+        draw_map_layer(0, c.camera, 0);
+        EXPECT_EQ(at(c.x, 42) == shown(MAIN_TILE), c.tile) << "camera " << c.camera << " x " << c.x;
+    }
+}
+
+TEST_P(RendererTest, ANarrowMapIsDrawnUnshiftedExceptInTheQuakeArenas) {
+    level.width_px = 320;
+    level.tiles0[cell_index(0, 5)] = code;
+    SDL_FillRect(screen, nullptr, 0);
+    draw_map_layer(0, 2, 0);
+    EXPECT_EQ(at(0, 42), shown(MAIN_TILE));
+    EXPECT_EQ(at(7, 42), shown(MAIN_TILE));
+    boss_index = 4;
+    SDL_FillRect(screen, nullptr, 0);
+    draw_map_layer(0, 2, 0);
+    EXPECT_EQ(at(5, 42), shown(MAIN_TILE));
+    EXPECT_NE(at(6, 42), shown(MAIN_TILE));
+}
+
+TEST_P(RendererTest, ExitCellsAreBlackInOrdinaryStagesOnly) {
+    ASSERT_EQ(tile_class(0, 239), TILE_EXIT);
+    level.tiles0[cell_index(3, 5)] = 239;
+    level.tiles0[cell_index(39, 5)] = 239;  // the last drawn column with the camera at 0
+    for (int bonus : {0, 1}) {
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 90, 90, 90));
+        draw_map_layer(0, 0, bonus);
+        EXPECT_EQ(at(26, 42) == shown({0, 0, 0}), bonus == 0) << "bonus " << bonus;
+        EXPECT_NE(at(314, 42), shown({0, 0, 0})) << "bonus " << bonus;
+    }
+}
+
+TEST_P(RendererTest, CheckpointIsDrawnOnTheFrontPlane) {
+    checkpoint_image = solid(16, 24, {8, 120, 200});
+    level.checkpoint_col = 30;
+    level.checkpoint_row = 20;
+    SDL_FillRect(screen, nullptr, 0);
+    draw_map_layer(0, 0, 0);
+    EXPECT_NE(at(242, 162), shown({8, 120, 200}));
+    draw_map_layer(1, 0, 0);
+    EXPECT_EQ(at(242, 162), shown({8, 120, 200}));
+    SDL_FillRect(screen, nullptr, 0);
+    draw_map_layer(1, 400, 0);  // scrolled past
+    for (int x = 0; x < 320; x++) ASSERT_NE(at(x, 162), shown({8, 120, 200}));
+}
+
+// Boss frames in unique colours: entry i has colour 700 + i.
+void make_boss_frames(int count) {
+    boss_frame_count = count;
+    boss_frames = static_cast<SDL_Surface**>(std::calloc(2 * count + 1, sizeof(SDL_Surface*)));
+    for (int i = 0; i < 2 * count; i++) boss_frames[i] = solid(80, 80, unique_colour(700 + i));
+}
+
+void free_boss_frames() {
+    free_frame_array(boss_frames);
+    boss_frames = nullptr;
+    boss_frame_count = 0;
+}
+
+TEST(BossFrames, LogicalFramesOfTheBossesOwnRows) {
+    boss_frame_count = 32;
+    struct Case {
+        int boss, state, time, frame;
+    };
+    const Case cases[] = {
+        {5, 5, -10, 9}, {5, 5, -8, 9},  {5, 5, -7, 10}, {5, 5, -4, 10}, {5, 5, -3, 11},
+        {5, 5, 0, 11},  {5, 5, 1, 4},   {5, 5, 4, 4},   {5, 5, 5, 5},   {5, 5, 8, 5},
+        {5, 5, 9, 10},  {5, 5, 30, 10}, {0, 4, 0, 12},  {0, 4, 3, 15},  {0, 4, 4, 14},
+        {0, 4, 6, 12},  {1, 3, 1, 9},   {1, 3, 2, 10},  {1, 3, 5, 10},  {1, 3, 6, 11},
+        {3, 5, 6, 2},   {2, 2, 3, 7},   {6, 1, 2, 26},
+    };
+    for (const Case& c : cases) {
+        boss_index = c.boss;
+        boss.state = c.state;
+        boss.state_time = c.time;
+        EXPECT_EQ(boss_logical_frame(), c.frame)
+            << "boss " << c.boss << " state " << c.state << " t " << c.time;
+    }
+    // Facing right reads the mirrored half, columns reversed within each row of four.
+    boss.facing = 1;
+    EXPECT_EQ(boss_frame_entry(5), 5);
+    boss.facing = 0;
+    EXPECT_EQ(boss_frame_entry(5), 32 + 4 + 3 - 1);
+    EXPECT_EQ(boss_frame_entry(32), -1);
+    EXPECT_EQ(boss_frame_entry(-1), -1);
+    boss_frame_count = 0;
+    boss_index = -1;
+}
+
+TEST_P(RendererTest, BossBlinksWhenHitButNotInThePause) {
+    make_boss_frames(16);
+    boss_index = 2;
+    boss = BossState{};
+    boss.x = 100;
+    boss.y = 50;
+    boss.width = boss.height = 80;
+    boss.state = 1;
+    boss.facing = 1;
+    boss.hit_points = 10;
+    boss.flash = 9;
+    std::vector<bool> shown_frames;
+    for (int i = 0; i < 9; i++) {
+        SDL_FillRect(screen, nullptr, 0);
+        draw_boss(STATE_PLAY, 0);
+        shown_frames.push_back(at(140, 90) == shown(unique_colour(700)));
+    }
+    // flash 8..0 after each count: bit 2 hides 7, 6, 5, 4.
+    EXPECT_EQ(shown_frames,
+              (std::vector<bool>{true, false, false, false, false, true, true, true, true}));
+    boss.flash = 6;
+    draw_boss(STATE_PAUSE, 0);
+    EXPECT_EQ(boss.flash, 6);
+    free_boss_frames();
+}
+
+TEST_P(RendererTest, BossFourSinksIntoTheGround) {
+    make_boss_frames(20);
+    boss_index = 4;
+    boss = BossState{};
+    boss.x = 100;
+    boss.y = 100;
+    boss.width = boss.height = 80;
+    boss.state = 5;
+    boss.state_time = 5;
+    boss.facing = 1;
+    boss.hit_points = 10;
+    SDL_FillRect(screen, nullptr, 0);
+    draw_boss(STATE_PLAY, 0);
+    // 40 pixels down, and only the top 40 rows of the frame.
+    Rgb colour = shown(unique_colour(700 + boss_logical_frame()));
+    EXPECT_NE(at(140, 139), colour);
+    EXPECT_EQ(at(140, 140), colour);
+    EXPECT_EQ(at(140, 179), colour);
+    EXPECT_NE(at(140, 180), colour);
+    boss.state_time = 12;
+    SDL_FillRect(screen, nullptr, 0);
+    draw_boss(STATE_PLAY, 0);
+    for (int y = 100; y < 200; y++) ASSERT_EQ(at(140, y), shown({0, 0, 0})) << "sunk whole";
+    EXPECT_EQ(boss_sink_depth(), 80);
+    boss.state_time = 25;
+    EXPECT_EQ(boss_sink_depth(), 0);
+    free_boss_frames();
+}
+
+TEST_P(RendererTest, BossBarFollowsItsShareOfTheHitPoints) {
+    boss_index = 2;  // 80 hit points
+    for (int bar : {80, 40}) {
+        boss_health_bar = bar;
+        SDL_FillRect(screen, nullptr, 0);
+        draw_status_bar(STATE_PLAY, 1, 0);
+        int width = bar / 2;
+        EXPECT_NE(at(3 + width - 1, 24), shown({0, 0, 0})) << bar;
+        EXPECT_EQ(at(3 + width, 24), shown({0, 0, 0})) << bar;
+    }
 }
 
 PICTURE_DEPTHS(RendererTest);

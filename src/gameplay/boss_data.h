@@ -1,0 +1,52 @@
+// The bosses' built-in tables, their graphics and their shots.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <array>
+#include <cstdint>
+
+constexpr int BOSS_COUNT = 7;
+constexpr int CHASE_BOSS_INDEX = 6;
+constexpr int BOSS_SHOT_CAPACITY = 64;
+constexpr int WAVE_FRAME_COUNT = 8;
+
+// Per boss: width, height, then the first frame and the frame count of states 1 to 4.
+enum BossGeometry { GEOMETRY_WIDTH = 0, GEOMETRY_HEIGHT = 1, GEOMETRY_STATES = 2 };
+extern const int32_t boss_geometry[BOSS_COUNT][10];
+
+// Per boss: full hit points, phase step, weapon sheet, weapon y, shot speed, weapon width,
+// weapon height, weapon frames, cooldown, near range, far range, near chance, far chance.
+enum BossParam {
+    PARAM_HIT_POINTS = 0,
+    PARAM_BAR_STEP = 1,
+    PARAM_WEAPON_SHEET = 2,
+    PARAM_WEAPON_Y = 3,
+    PARAM_SHOT_SPEED = 4,
+    PARAM_WEAPON_W = 5,
+    PARAM_WEAPON_H = 6,
+    PARAM_WEAPON_FRAMES = 7,
+    PARAM_COOLDOWN = 8,
+    PARAM_NEAR_RANGE = 9,
+    PARAM_FAR_RANGE = 10,
+    PARAM_NEAR_CHANCE = 11,
+    PARAM_FAR_CHANCE = 12,
+};
+extern const int32_t boss_params[BOSS_COUNT][13];
+
+struct BossShotList {
+    int32_t count;
+    std::array<int32_t, BOSS_SHOT_CAPACITY> x, y, dx, dy, x0, y0, age;
+};
+extern BossShotList boss_shots;
+
+// 2 x boss_frame_count frames: those facing left, then their mirror images.
+extern SDL_Surface** boss_frames;
+extern int boss_frame_count;
+extern SDL_Surface** boss_weapon_frames;  // bosses 1, 2 and 5, or none
+extern SDL_Surface* wave_frames[WAVE_FRAME_COUNT];
+extern int overlay_tick;  // how far the chase wave has sunk
+
+// First frame of a state 1 to 4 of the current boss; 0 outside the table.
+int boss_state_first_frame(int state);
+// Full hit points of a boss; 0 outside the table.
+int boss_full_hit_points(int boss);
