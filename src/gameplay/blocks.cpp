@@ -332,6 +332,9 @@ void update_brick_flashes() {
         const int cell = brick_blinks.cell[i];
         const int timer = brick_blinks.timer[i] - 1;
         if (!cell_block_in_map(level, cell, 1, BLOCK_HEIGHT)) continue;
+        // A brick broken while it blinked (boss 6 crushes bricks whatever they hide) is gone.
+        const int anchor = map_tile(level, 0, cell_column(cell), cell_row(cell));
+        if (anchor != BRICK_RAISED_CODE && anchor != BRICK_RESTING_CODE) continue;
         const int code = (timer & 1) != 0 ? BRICK_RAISED_CODE : BRICK_RESTING_CODE;
         set_map_tile(level, 0, cell_column(cell), cell_row(cell), code);
         set_map_tile(level, 0, cell_column(cell), cell_row(cell) + 1, code);

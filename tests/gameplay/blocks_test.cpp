@@ -402,6 +402,22 @@ TEST(Bricks, AThreeRubyBrickGivesThreeRubiesHoldsWhileBlinkingThenBreaks) {
     EXPECT_EQ(tile(10, 10), 240);
 }
 
+TEST(Bricks, ABlinkingBrickBrokenByBoss6LeavesNoBrickBehind) {
+    open_brick();
+    hidden_ruby_bricks[0] = {cell_index(10, 10), 2};
+    hidden_ruby_brick_count = 1;
+    EXPECT_EQ(hit_brick(11, 11, 0, 0), 0);
+    ASSERT_EQ(brick_blinks.count, 1);
+    update_brick_flashes();
+    EXPECT_EQ(hit_brick(11, 11, -1, 1), 1);
+    for (int step = 0; step < 6; ++step) {
+        update_brick_flashes();
+        EXPECT_EQ(tile(10, 10), 0) << "step " << step;
+        EXPECT_EQ(tile(10, 11), 0) << "step " << step;
+    }
+    EXPECT_EQ(brick_blinks.count, 0);
+}
+
 TEST(Bricks, BonusStagesAndBoss6SkipTheHiddenRubies) {
     open_brick();
     hidden_ruby_bricks[0] = {cell_index(10, 10), 2};
