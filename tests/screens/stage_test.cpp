@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -11,11 +12,15 @@
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
+#include "gameplay/items.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
+#include "platform/archive.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/tileset.h"
 #include "platform/video.h"
 #include "screens/play.h"
 #include "support/game_driver.h"
@@ -261,6 +266,80 @@ TEST(StageLoop, ScreenshotsOfTheTestStage) {
     game.run_frames(5);
     if (dir) game.save_screen(std::string(dir) + "/game_over.bmp");
     EXPECT_EQ(game.run.state, STATE_GAME_OVER_WAIT);
+}
+
+}  // namespace
+
+namespace {
+
+// The snowy fourth stage of the second world, as the game flow starts it: its archive, liquid
+// and sky, then the world intro.
+void start_snow_stage(GameDriver& game) {
+    open_archive("w2", WORLD_ARCHIVE_SLOT);
+    build_liquid_frames(1);
+    select_sky_backdrop(3);
+    level_position = 9 + 3;
+    lives = 3;
+    player.health = 5;
+    health_bar = 80;
+    game.start_stage("world2_level4", 4, 11, 1, STATE_WORLD_INTRO, 160);
+}
+
+TEST(StageLoop, WorldIntroThenGetReadyOnAStageWithWeather) {
+    GameDriver game;
+    start_snow_stage(game);
+    ASSERT_EQ(game.run.state, STATE_WORLD_INTRO);
+    EXPECT_GT(weather_count, 40 - 16);
+    EXPECT_EQ(weather_kind, 0);
+    int frames = 0;
+    while (game.run.state == STATE_WORLD_INTRO && frames < 400) {
+        game.run_frames(1);
+        frames++;
+    }
+    EXPECT_EQ(frames, 30 + 100 + 40 + 1);
+    EXPECT_EQ(game.run.state, STATE_GET_READY);
+    EXPECT_EQ(game.run.banner_x[0], 400);
+    EXPECT_EQ(game.run.fade, 68) << "64 from the intro, raised by the get-ready fade in that frame";
+    // The snow drifts behind the banners.
+    int y = weather[0].y;
+    game.run_frames(4);
+    EXPECT_NE(weather[0].y, y);
+    game.run_frames(80);
+    game.press(PAD_JUMP);
+    EXPECT_EQ(game.run.state, STATE_PLAY);
+    // Enemies move in play (every second frame).
+    int moved = 0;
+    std::array<int, MAX_ENEMIES> xs{};
+    for (int i = 0; i < MAX_ENEMIES; i++) xs[i] = enemies[i].x;
+    game.run_frames(20);
+    for (int i = 0; i < MAX_ENEMIES; i++) moved += enemies[i].kind > 0 && enemies[i].x != xs[i];
+    EXPECT_GT(moved, 0);
+}
+
+TEST(StageLoop, AWorldIntroPressWhileTheNameHoldsSkipsAhead) {
+    GameDriver game;
+    start_snow_stage(game);
+    game.press(PAD_START);  // still sliding in: ignored
+    EXPECT_GT(game.run.banner_x[0], 160);
+    game.run_frames(40);
+    ASSERT_LE(game.run.banner_x[0], 160);
+    game.press(PAD_START);
+    EXPECT_LE(game.run.banner_x[0], -240);
+    game.run_frames(41);
+    EXPECT_EQ(game.run.state, STATE_GET_READY);
+}
+
+TEST(StageLoop, ScreenshotsOfAWorldStage) {
+    const char* dir = std::getenv("KESTRUNE_SCREENSHOTS");
+    GameDriver game;
+    start_snow_stage(game);
+    game.run_frames(70);
+    if (dir) game.save_screen(std::string(dir) + "/world_intro.bmp");
+    game.run_frames(200);
+    game.press(PAD_START);
+    game.run_frames(150, {PAD_RIGHT});
+    if (dir) game.save_screen(std::string(dir) + "/world_play.bmp");
+    EXPECT_EQ(game.run.state, STATE_PLAY);
 }
 
 }  // namespace
