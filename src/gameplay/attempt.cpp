@@ -45,17 +45,6 @@ constexpr int SCREEN_WIDTH = 320;
 constexpr int SCREEN_CENTRE = 160;
 constexpr int LAST_ROW = MAP_ROWS - 1;
 
-bool start_hazard(int col, int row) {
-    if (map_tile(level, 0, col, row) == 11 || map_tile(level, 1, col, row) == 11) return true;
-    for (int plane = 0; plane < 2; ++plane) {
-        const int cls = map_class(level, plane, col, row);
-        if (cls == TILE_HAZARD) return true;
-        if (row <= 28 && cls == TILE_MARKER && map_class(level, plane, col, row + 1) != TILE_HAZARD)
-            return true;
-    }
-    return false;
-}
-
 bool start_footing(int col, int row) {
     const int cls0 = map_class(level, 0, col, row);
     if (!is_passable_class(cls0) && cls0 != TILE_HIDDEN) return true;
@@ -160,7 +149,7 @@ void place_player_at_start() {
             for (int dc = 0; dc < 3; ++dc) {
                 const int c = col + dc;
                 if (c >= columns) continue;
-                if (start_hazard(c, row)) {
+                if (pit_or_hazard_at(c, row)) {
                     hazard = true;
                     break;
                 }

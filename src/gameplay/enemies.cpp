@@ -1,6 +1,7 @@
 // The level's enemies.
 #include "gameplay/enemies.h"
 
+#include "gameplay/items.h"
 #include "gameplay/level.h"
 #include "gameplay/units.h"
 #include "platform/sprite_tables.h"
@@ -21,7 +22,6 @@ int enemy_height(int kind) {
 
 namespace {
 
-constexpr int LIQUID_CODE = 11;
 constexpr int CRUMBLE_CODE = 320;
 constexpr int HOP_WAIT = 128;
 constexpr int HOP_PHASES = 64;
@@ -39,11 +39,10 @@ bool flying_kind(int kind) {
     return kind == 5 || kind == 9;
 }
 
-// A cell that is not free in one of the planes: a wall ahead, or a footing below.
+// A cell that is not free in one of the planes: a wall ahead, or a footing below. A row above
+// the map reads row 0.
 bool enemy_cell_blocks(int col, int row) {
-    if (row < 0) row = 0;
-    return !is_passable_class(map_class(level, 0, col, row)) ||
-           !is_passable_class(map_class(level, 1, col, row));
+    return cell_stops_items(col, row < 0 ? 0 : row);
 }
 
 bool footing_at(int col, int row) {
@@ -51,25 +50,10 @@ bool footing_at(int col, int row) {
     return enemy_cell_blocks(col, row);
 }
 
-bool pit_or_hazard(int col, int row) {
-    if (!cell_in_map(level, col, row)) return false;
-    for (int plane = 0; plane < 2; ++plane) {
-        if (map_tile(level, plane, col, row) == LIQUID_CODE) return true;
-        if (map_class(level, plane, col, row) == TILE_HAZARD) return true;
-    }
-    if (row > MAP_ROWS - 2) return false;
-    for (int plane = 0; plane < 2; ++plane) {
-        if (map_class(level, plane, col, row) == TILE_MARKER &&
-            map_class(level, plane, col, row + 1) != TILE_HAZARD)
-            return true;
-    }
-    return false;
-}
-
 // A body row the enemy may not enter at the lead column: below the map or a pit or hazard.
 bool body_row_refused(int lead, int row) {
     if (row < 0 || lead < 0) return false;
-    return row >= MAP_ROWS || pit_or_hazard(lead, row);
+    return row >= MAP_ROWS || pit_or_hazard_at(lead, row);
 }
 
 bool should_turn(const Enemy& e, int lead, int top_row, int bottom_row, int height) {
@@ -78,14 +62,14 @@ bool should_turn(const Enemy& e, int lead, int top_row, int bottom_row, int heig
     if (body_row_refused(lead, top_row + 1)) return true;
     const int r3 = top_row + (height > TALL_BODY ? 2 : 1);
     if (lead < 0) return true;
-    if (r3 >= 0 && (r3 >= MAP_ROWS || pit_or_hazard(lead, r3))) return true;
+    if (r3 >= 0 && (r3 >= MAP_ROWS || pit_or_hazard_at(lead, r3))) return true;
     for (int row : {top_row, top_row + 1, r3}) {
         if (row < MAP_ROWS && enemy_cell_blocks(lead, row)) return true;
     }
     if (flying_kind(e.kind) || e.jump_phase != 0) return false;
     if (bottom_row >= MAP_ROWS) return true;
     if (!footing_at(lead, bottom_row)) return true;
-    if (pit_or_hazard(lead, bottom_row)) return true;
+    if (pit_or_hazard_at(lead, bottom_row)) return true;
     return map_tile(level, 0, lead, bottom_row) >= CRUMBLE_CODE;
 }
 

@@ -18,7 +18,6 @@ RockList falling_rocks{};
 namespace {
 
 constexpr int CHASE_BOSS = 6;
-constexpr int LIQUID_CODE = 11;
 constexpr int ROCK_FLOOR = 183;
 constexpr int ROCK_STEP = 2;
 constexpr int ROCK_SPREAD = 320;
@@ -26,21 +25,6 @@ constexpr int ROCK_OFFSET = 24;
 constexpr int ROCK_GAP = 18;
 constexpr int ROCKS_PER_DROP = 4;
 constexpr int ITEM_FALL_STEP = 2;
-
-// Liquid, a hazard, or a marker standing over no hazard: an item turns before it.
-bool item_avoids(int col, int row) {
-    for (int plane = 0; plane < 2; ++plane) {
-        if (map_tile(level, plane, col, row) == LIQUID_CODE) return true;
-        if (map_class(level, plane, col, row) == TILE_HAZARD) return true;
-    }
-    if (row > MAP_ROWS - 2) return false;
-    for (int plane = 0; plane < 2; ++plane) {
-        if (map_class(level, plane, col, row) == TILE_MARKER &&
-            map_class(level, plane, col, row + 1) != TILE_HAZARD)
-            return true;
-    }
-    return false;
-}
 
 bool item_supported(int nx, int row_below) {
     const int first = shift_down(nx, 3);
@@ -58,7 +42,7 @@ bool item_turns(const PowerUpItem& item, int nx, int row_below) {
     if (cell_stops_items(ahead, row) || cell_stops_items(ahead, row + 1)) return true;
     if (row_below < 0 || !column_in_map(ahead)) return false;
     if (row_below >= MAP_ROWS) return true;
-    return item_avoids(ahead, row_below);
+    return pit_or_hazard_at(ahead, row_below);
 }
 
 void step_item(PowerUpItem& item) {

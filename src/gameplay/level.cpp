@@ -340,6 +340,21 @@ bool is_passable_class(int cls) {
            cls == TILE_EXIT;
 }
 
+bool pit_or_hazard_at(int col, int row) {
+    if (!cell_in_map(level, col, row)) return false;
+    for (int plane = 0; plane < 2; ++plane) {
+        if (map_tile(level, plane, col, row) == LIQUID_CODE) return true;
+        if (map_class(level, plane, col, row) == TILE_HAZARD) return true;
+    }
+    if (row > MAP_ROWS - 2) return false;
+    for (int plane = 0; plane < 2; ++plane) {
+        if (map_class(level, plane, col, row) == TILE_MARKER &&
+            map_class(level, plane, col, row + 1) != TILE_HAZARD)
+            return true;
+    }
+    return false;
+}
+
 bool column_in_map(int col) {
     return col >= 0 && col * CELL_SIZE < level.width_px;
 }

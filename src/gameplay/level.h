@@ -56,6 +56,9 @@ int map_class(const LevelMap& map, int plane, int col, int row);
 // Classes that the heroine, enemies, items and shots pass through: empty, hazard, ruby,
 // marker and exit.
 bool is_passable_class(int cls);
+// A cell of the working map that walkers, items and the start search keep out of: liquid (code
+// 11) or a hazard in either plane, or an animated marker over anything but a hazard (rows 0..28).
+bool pit_or_hazard_at(int col, int row);
 // True when column col lies within the working map `level`.
 bool column_in_map(int col);
 // Writes a code into a plane of the map; cells outside the map are left alone.
