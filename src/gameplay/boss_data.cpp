@@ -1,5 +1,7 @@
 #include "gameplay/boss_data.h"
 
+#include <cstdlib>
+
 #include "gameplay/boss.h"
 
 // clang-format off
@@ -30,6 +32,26 @@ int boss_frame_count = 0;
 SDL_Surface** boss_weapon_frames = nullptr;
 SDL_Surface* wave_frames[WAVE_FRAME_COUNT] = {};
 int overlay_tick = 0;
+
+static void free_frames(SDL_Surface**& frames, int count) {
+    if (!frames) return;
+    for (int i = 0; i < count; i++)
+        if (frames[i]) SDL_FreeSurface(frames[i]);
+    std::free(frames);
+    frames = nullptr;
+}
+
+void free_boss_graphics() {
+    free_frames(boss_frames, 2 * boss_frame_count);
+    boss_frame_count = 0;
+    int weapons = 0;
+    while (boss_weapon_frames && boss_weapon_frames[weapons]) weapons++;
+    free_frames(boss_weapon_frames, weapons);
+    for (SDL_Surface*& frame : wave_frames) {
+        if (frame) SDL_FreeSurface(frame);
+        frame = nullptr;
+    }
+}
 
 int boss_state_first_frame(int state) {
     if (boss_index < 0 || boss_index >= BOSS_COUNT || state < 1 || state > 4) return 0;

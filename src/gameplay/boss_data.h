@@ -46,6 +46,8 @@ extern SDL_Surface** boss_weapon_frames;  // bosses 1, 2 and 5, or none
 extern SDL_Surface* wave_frames[WAVE_FRAME_COUNT];
 extern int overlay_tick;  // how far the chase wave has sunk
 
+// Frees the boss's frames, its weapon frames and the wave frames (a boss stage's end).
+void free_boss_graphics();
 // First frame of a state 1 to 4 of the current boss; 0 outside the table.
 int boss_state_first_frame(int state);
 // Full hit points of a boss; 0 outside the table.

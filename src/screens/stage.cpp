@@ -6,6 +6,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/level.h"
@@ -164,6 +165,7 @@ int leave_stage(StageRun& run) {
     run.stage_song = nullptr;
     if (stage_background) SDL_FreeSurface(stage_background);
     stage_background = nullptr;
+    if (run.boss_stage) free_boss_graphics();
     run.finished = 1;
     return run.outcome;
 }

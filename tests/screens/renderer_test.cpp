@@ -16,6 +16,7 @@
 #include "gameplay/draw_map.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
+#include "gameplay/items.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "platform/font.h"
@@ -26,6 +27,8 @@
 #include "platform/tile_tables.h"
 #include "platform/tileset.h"
 #include "platform/video.h"
+#include "screens/play.h"
+#include "screens/scene_ticks.h"
 #include "screens/stage.h"
 #include "screens/status_bar.h"
 #include "screens/texts.h"
@@ -486,6 +489,50 @@ TEST_P(RendererTest, BossBarFollowsItsShareOfTheHitPoints) {
         EXPECT_NE(at(3 + width - 1, 24), shown({0, 0, 0})) << bar;
         EXPECT_EQ(at(3 + width, 24), shown({0, 0, 0})) << bar;
     }
+}
+
+// Frame numbers kept in the lists are checked before they pick a picture: numbers out of range
+// draw nothing (and read nothing outside the frame tables).
+TEST_P(RendererTest, OutOfRangeFrameNumbersDrawNothing) {
+    sparkle_frames[0] = solid(16, 16, POPUP);
+    sparkles.count = 3;
+    sparkles.x = {10, 10, 10};
+    sparkles.y = {10, 10, 10};
+    sparkles.life = {0, 7, -3};
+    impacts.count = 2;
+    impacts.x = {10, 10};
+    impacts.y = {10, 10};
+    impacts.timer = {0, 9};
+    dust_timer = 9;
+    popups.count = 2;
+    popups.x = {10, 10};
+    popups.y = {10, 10};
+    popups.kind = {-1, 9};
+    powerup_items[0] = PowerUpItem{NO_ITEM_CELL, 10, 10, 1, 2, 9};
+    powerup_items[1] = PowerUpItem{NO_ITEM_CELL, 10, 10, 1, 7, 1};
+    enemies[0] = Enemy{40, 10, 10, 1, 0, 0, 0};
+    enemies[1] = Enemy{-40, 10, 10, 1, 0, 9, 0};
+    enemies[2] = Enemy{1, 10, 10, 1, 200, 0, 0};  // a hop countdown, not an arc step
+    render(STATE_PLAY);
+    EXPECT_NE(at(12, 12), shown(POPUP));
+    sparkles.count = impacts.count = popups.count = 0;
+    dust_timer = 0;
+    powerup_items[0].state = powerup_items[1].state = -1;
+    enemies[0] = enemies[1] = enemies[2] = Enemy{};
+}
+
+TEST_P(RendererTest, StormPicturesTallerThanTheirBandStillLaunch) {
+    weather_images[WEATHER_STORM] = solid(40, 130, POPUP);
+    weather_kind = WEATHER_STORM;
+    weather_count = 2;
+    player.x = 500;
+    player.y = 100;
+    launch_storm_pictures();
+    EXPECT_EQ(weather[0].y, 160);
+    EXPECT_GE(weather[0].x, 820);
+    EXPECT_LT(weather[0].x, 920);
+    weather_count = 0;
+    weather_kind = -1;
 }
 
 PICTURE_DEPTHS(RendererTest);
