@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +30,23 @@ namespace {
 
 // Frames from the banners' start until all four hold in the centre.
 constexpr int BANNER_FRAMES = 80;
+
+// A generated stage as the game flow starts it: its world's archive, liquid and sky.
+void start_world_stage(GameDriver& game, int world, int stage, int start_state) {
+    static const int backgrounds[7] = {1, 4, 9, 5, 7, 8, 6};
+    static const int skies[7] = {2, 3, 0, 4, 0, 5, 0};
+    char archive[8], name[32];
+    std::snprintf(archive, sizeof archive, "w%d", world);
+    std::snprintf(name, sizeof name, "world%d_level%d", world, stage);
+    close_archive(WORLD_ARCHIVE_SLOT);
+    open_archive(archive, WORLD_ARCHIVE_SLOT);
+    build_liquid_frames(world - 1);
+    select_sky_backdrop(skies[world - 1]);
+    level_position = (world - 1) * 9 + stage - 1;
+    player.health = 5;
+    health_bar = 80;
+    game.start_stage(name, backgrounds[world - 1], 11, world - 1, start_state, 160);
+}
 
 void start_play(GameDriver& game) {
     game.start_test_stage();
@@ -218,13 +236,18 @@ TEST(StageLoop, AbortLeavesWithTheOutcomeSoFar) {
 TEST(StageLoop, RandomPadInputForManyFramesEndsCleanly) {
     GameDriver game;
     game_srand(12345);
+    // The test stage, then generated stages of every world in turn, each from its world intro.
+    const int stages[][2] = {{1, 2}, {2, 4}, {3, 1}, {4, 5}, {5, 2}, {6, 7}, {7, 3}, {1, 8}};
+    int next = 0, stages_run = 1;
     start_play(game);
     int frames = 0;
     unsigned seed = 99;
     while (frames < 20000) {
         if (!game.running) {
             lives = 3;
-            start_play(game);
+            start_world_stage(game, stages[next][0], stages[next][1], STATE_WORLD_INTRO);
+            next = (next + 1) % 8;
+            stages_run++;
         }
         seed = seed * 1103515245u + 12345u;
         int held = int(seed >> 16);
@@ -232,11 +255,12 @@ TEST(StageLoop, RandomPadInputForManyFramesEndsCleanly) {
         // Start and fire now and then, direction and jump most of the time.
         int buttons[4] = {(held & 0x100) ? PAD_RIGHT : PAD_LEFT, (held & 0x200) ? PAD_JUMP : -1,
                           (held & 0x3c00) == 0 ? PAD_START : -1,
-                          (held & 0x1c000) == 0 ? PAD_FIRE : -1};
+                          (held & 0xc000) == 0 ? PAD_FIRE : -1};
         frames += game.run_frames(frames_now, {buttons[0], buttons[1], buttons[2], buttons[3]});
         if (dying) release_jingle();
     }
     EXPECT_GE(frames, 20000);
+    EXPECT_GT(stages_run, 2);
 }
 
 // Pictures of the test stage for people to look at, when KESTRUNE_SCREENSHOTS names a folder.
@@ -275,14 +299,8 @@ namespace {
 // The snowy fourth stage of the second world, as the game flow starts it: its archive, liquid
 // and sky, then the world intro.
 void start_snow_stage(GameDriver& game) {
-    open_archive("w2", WORLD_ARCHIVE_SLOT);
-    build_liquid_frames(1);
-    select_sky_backdrop(3);
-    level_position = 9 + 3;
     lives = 3;
-    player.health = 5;
-    health_bar = 80;
-    game.start_stage("world2_level4", 4, 11, 1, STATE_WORLD_INTRO, 160);
+    start_world_stage(game, 2, 4, STATE_WORLD_INTRO);
 }
 
 TEST(StageLoop, WorldIntroThenGetReadyOnAStageWithWeather) {
