@@ -21,9 +21,9 @@ namespace {
 constexpr int COLUMNS = 40;
 constexpr int GROUND = 20;
 
-void open_map(const std::function<void(LevelBuilder&)>& build) {
-    LevelBuilder b(COLUMNS);
-    b.ground(0, COLUMNS - 1, GROUND);
+void open_map(const std::function<void(LevelBuilder&)>& build, int columns = COLUMNS) {
+    LevelBuilder b(columns);
+    b.ground(0, columns - 1, GROUND);
     build(b);
     load_built_level(b, 0);
     boss_index = -1;
@@ -118,6 +118,59 @@ TEST(Rubies, RubiesCutByTheMapEdgesNeverReachPastIt) {
     EXPECT_EQ(collect_tile(-1, 5, 0), 0);
     EXPECT_EQ(collect_tile(COLUMNS, 5, 0), 0);
     EXPECT_EQ(collect_tile(3, 30, 0), 0);
+}
+
+// Boss 6's chase: rubies leave the loaded map alone; the second-last one makes the last 40 columns
+// safe, the last one beats the boss.
+TEST(Rubies, TheChaseEndsSafeAtTheSecondLastRubyAndBeatsTheBossAtTheLast) {
+    open_map(
+        [](LevelBuilder& b) {
+            b.ruby(10, 5);
+            b.ruby(14, 5);
+            b.ruby(18, 5);
+        },
+        80);
+    const int last = map_columns(level) - 1;
+    struct Cell {
+        const char* what;
+        int col, row, plane0, plane1;
+        bool cleared;
+    };
+    const Cell cells[] = {
+        {"a pit", last - 2, 25, 11, 0, true},
+        {"a hazard in the front plane", last - 4, 25, 0, 157, true},
+        {"a marker", last - 6, 20, 60, 0, true},
+        {"a marker in the last row", last - 6, 29, 60, 0, false},
+        {"liquid under its front tile", last - 8, 25, 11, 9, false},
+        {"a pit before the last 40 columns", last - 40, 25, 11, 0, false},
+        {"ground", last - 10, 25, BUILDER_SOLID, 0, false},
+    };
+    for (const Cell& c : cells) {
+        set_map_tile(level, 0, c.col, c.row, c.plane0);
+        set_map_tile(level, 1, c.col, c.row, c.plane1);
+        level.marks0[cell_index(c.col, c.row)] = 5;
+    }
+    boss_index = 6;
+    rubies_to_collect = 3;
+    boss.hit_points = 20;
+    boss.flash = 0;
+    flash_timer = 0;
+
+    collect_tile(10, 5, 0);
+    EXPECT_EQ(loaded_tile(10, 5), 43) << "the chase never changes the loaded map";
+    EXPECT_EQ(tile(last - 2, 25), 11) << "nothing made safe at the third-last ruby";
+    collect_tile(14, 5, 0);
+    EXPECT_EQ(rubies_to_collect, 1);
+    for (const Cell& c : cells) {
+        const int cell = cell_index(c.col, c.row);
+        EXPECT_EQ(level.tiles0[cell], c.cleared ? 0 : c.plane0) << c.what;
+        EXPECT_EQ(level.tiles1[cell], c.cleared ? 0 : c.plane1) << c.what;
+        EXPECT_EQ(level.marks0[cell], c.cleared ? 0 : 5) << c.what;
+    }
+    EXPECT_EQ(boss.hit_points, 20);
+    collect_tile(18, 5, 0);
+    EXPECT_EQ(boss.hit_points, 0);
+    EXPECT_EQ(flash_timer, 60);
 }
 
 // A bonus block at columns 10..12, rows 14..15: the heroine bumps its cell (11, 15).
