@@ -27,7 +27,6 @@ constexpr int HOP_WAIT = 128;
 constexpr int HOP_PHASES = 64;
 constexpr int HOP_HEIGHT = 56;
 constexpr int FALL_STEP = 2;
-constexpr int LOST_Y = 240;
 constexpr int SKIP_Y = 239;
 constexpr int TALL_BODY = 16;
 
@@ -113,7 +112,9 @@ void step_enemy(Enemy& e, int slot) {
             e.parked = 0;
             e.direction = 1;
         }
-        if (e.y > LOST_Y && e.kind > 0) e.kind = -e.kind;
+        // Lost below the map: from here on the slot is skipped, so it must not stay a live enemy
+        // that shots could still hit (an even-height walker stops at exactly y 240).
+        if (e.y > SKIP_Y && e.kind > 0) e.kind = -e.kind;
         return;
     }
     if (e.kind < 0) return;

@@ -215,4 +215,19 @@ TEST(KnockedOutEnemies, LieStillOnTheGroundAndFallOutOfTheMapOtherwise) {
     EXPECT_EQ(enemies[2].y, 241) << "skipped for good";
 }
 
+TEST(KnockedOutEnemies, EveryEnemyThatFallsOutOfTheMapIsKnockedOut) {
+    // Walkers stand at even or odd heights; both leave play knocked out.
+    struct Case {
+        int kind;
+        int height;
+    };
+    for (const Case& c : {Case{1, 18}, Case{3, 13}}) {
+        open_map([](LevelBuilder& b) { b.fill(20, 25, GROUND, 29, 0); });
+        enemies[0] = Enemy{c.kind, 176, 8 * GROUND - c.height, 1, 0, 0, 0};
+        steps(80);
+        EXPECT_GT(enemies[0].y, 239) << "kind " << c.kind;
+        EXPECT_EQ(enemies[0].kind, -c.kind) << "kind " << c.kind << " at y " << enemies[0].y;
+    }
+}
+
 }  // namespace
