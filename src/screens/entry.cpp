@@ -23,6 +23,7 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/title.h"
 
 int32_t wheel_angles[WHEEL_SYMBOL_COUNT];
 
@@ -198,7 +199,7 @@ int run_game(int argc, char** argv) {
     CommandLine options;
     start_game(argc, argv, &options);
     run_start_route(choose_start_route(options.test_mode, fast_start));
-    // (The title's scroll text starts from its beginning.)
+    restart_scroll_text();
     run_game_flow();
     return shutdown_game();
 }

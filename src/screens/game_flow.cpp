@@ -17,20 +17,14 @@
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
+#include "screens/stage.h"
 #include "screens/stage_states.h"
 #include "screens/wheel.h"
 
 int test_mode = 0;
 int bonus_entries_before = 0;
 
-// Until the state loop runs screens, a run leaves at once and the program shuts down.
-static int leave_at_once(const char*, int, int, int, int, int) {
-    quit_requested = 1;
-    abort_screen = 1;
-    return 0;
-}
-
-StageRunner stage_runner = leave_at_once;
+StageRunner stage_runner = run_stage;
 
 // One world's settings: its stages' background, the sky of stages 1-2 and 3-8, the songs of
 // stages 1-4 and 5-8, then the boss stage's background and sky.

@@ -26,6 +26,7 @@
 #include "platform/video.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/menu_draw.h"
 #include "screens/status_bar.h"
 #include "screens/texts.h"
 
@@ -453,6 +454,9 @@ void render_screen_state(int state, int bonus_stage, int boss_stage, int draw_sc
                          const int* banner_x, int view_x) {
     if (!screen) return;
     draw_background(state, bonus_stage, boss_stage, draw_scene, view_x);
+    if (state >= STATE_TITLE && state <= STATE_NAME_ENTRY) draw_title_screen(state);
+    if (state >= STATE_TALLY_RUBIES && state <= STATE_STAGE_SUMMARY)
+        draw_tally_screen(state, boss_stage, bonus_stage, fade);
     if (!scene_state(state)) return;
     bool front_drawn = false;
     draw_base_layers(state, bonus_stage, boss_stage, view_x, &front_drawn);

@@ -13,6 +13,8 @@
 #include "platform/trig_tables.h"
 #include "platform/video.h"
 #include "screens/play.h"
+#include "screens/tally.h"
+#include "screens/title.h"
 
 static int world_step_state(int state) {
     return state == STATE_PLAY || state == STATE_WORLD_INTRO || state == STATE_GET_READY ||
@@ -78,6 +80,7 @@ void run_world_step(StageRun& run) {
         return;
     }
     if (!world_step_state(run.state)) return;
+    if (run.bonus_stage) step_bonus_ruby_tally();
     if (--frame_cycle <= 0) {
         frame_cycle = 6;
         run_six_frame_steps(run);
@@ -128,6 +131,7 @@ void run_frame_ticks(StageRun& run) {
     if (++liquid_tick > 31) liquid_tick = 0;
     bool title_counters =
         (state >= STATE_TITLE && state <= STATE_MENU_EXIT) || state == STATE_HISCORES;
+    if (title_counters) step_title_counters(state);
     if (!title_counters && state != STATE_OPTIONS) step_animation_counters(run);
     if (state != STATE_PAUSE) {
         if (powerup_flash != 0) powerup_flash--;

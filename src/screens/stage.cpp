@@ -22,6 +22,8 @@
 #include "screens/play.h"
 #include "screens/renderer.h"
 #include "screens/scene_ticks.h"
+#include "screens/tally.h"
+#include "screens/title.h"
 
 SDL_Surface* stage_background = nullptr;
 int pause_lock = 0;
@@ -229,9 +231,28 @@ static InputResult step_state_input(StageRun& run) {
             return INPUT_GO_ON;
         case STATE_GAME_OVER_WAIT:
             return confirm_event() ? INPUT_LEAVE : INPUT_GO_ON;
+        case STATE_TITLE:
+        case STATE_MENU_START:
+        case STATE_MENU_CONTINUE:
+        case STATE_MENU_PASSWORD:
+        case STATE_MENU_HISCORES:
+        case STATE_MENU_OPTIONS:
+        case STATE_MENU_EXIT:
+        case STATE_PASSWORD_ENTRY:
+        case STATE_HISCORES:
+        case STATE_OPTIONS:
+        case STATE_NAME_ENTRY:
+            return step_title_run(run) ? INPUT_LEAVE : INPUT_GO_ON;
+        case STATE_LEVEL_DONE:
+            return INPUT_GO_ON;
+        case STATE_TALLY_RUBIES:
+        case STATE_TALLY_POINTS:
+        case STATE_PERFECT:
+        case STATE_PERFECT_POINTS:
+        case STATE_STAGE_SUMMARY:
+            return step_tally_input(run) ? INPUT_LEAVE : INPUT_GO_ON;
         default:
-            // The title, entry and tally screens have no frame of their own yet: the run
-            // ends here with what it has so far.
+            // A state the loop does not know ends the run with what it has so far.
             return INPUT_LEAVE;
     }
 }
@@ -280,6 +301,12 @@ static int step_state_timers(StageRun& run) {
                 return 1;
             }
             break;
+        case STATE_LEVEL_DONE:
+        case STATE_TALLY_RUBIES:
+        case STATE_TALLY_POINTS:
+        case STATE_PERFECT:
+        case STATE_PERFECT_POINTS:
+            return step_tally_timers(run);
         default:
             break;
     }
