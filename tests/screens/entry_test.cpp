@@ -2,9 +2,13 @@
 #include "screens/entry.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,6 +149,57 @@ ProgramRun run_program(const std::string& folder, const std::string& args) {
     return run;
 }
 
+// Whether process pid has a file open whose path ends with name.
+bool has_open_file(pid_t pid, const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (target.size() >= name.size() &&
+            target.compare(target.size() - name.size(), name.size(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Runs the program until it reaches the title, then closes its window (SDL turns SIGTERM into
+// the quit event once its video is up, and the archives are opened after that).
+ProgramRun run_program_to_title(const std::string& folder, std::vector<std::string> args) {
+    ProgramRun run{-1, ""};
+    int out[2];
+    if (pipe(out) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder);
+    std::vector<char*> argv{const_cast<char*>(KESTRUNE_GAME)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KESTRUNE_GAME, &actions, nullptr, argv.data(), environ);
+    std::filesystem::current_path(previous);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return run;
+    }
+    int status = 0;
+    bool exited = false;
+    while (!exited && !has_open_file(pid, "/data/title.zda"))
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+    if (!exited) kill(pid, SIGTERM);
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, size_t(n));
+    close(out[0]);
+    if (!exited) waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
 const char* const HELP_TEXT =
     "-w : window mode (not fullscreen)\n"
     "-fs : fullscreen (-x2 automatically added)\n"
@@ -182,11 +237,16 @@ void write_start_up_archives() {
         songs.push_back({std::string(song_names[song]) + ".xm", audio_fixture::make_xm(4, 6, 125)});
     std::string error;
     ASSERT_EQ(write_zda("data/sound.zda", sounds, &error), 0) << error;
+    // The title's song and picture: the program waits on the title until its window closes.
+    songs.push_back(
+        {std::string(song_names[MUS_TITLE]) + ".xm", audio_fixture::make_xm(4, 6, 125)});
     ASSERT_EQ(write_zda("data/music0.zda", songs, &error), 0) << error;
     ASSERT_EQ(
         write_zda("data/sprites.zda", {{"sprites.bmp", picture}, {"font.bmp", picture}}, &error), 0)
         << error;
-    ASSERT_EQ(write_zda("data/title.zda", {{"font243.bmp", picture}}, &error), 0) << error;
+    ASSERT_EQ(
+        write_zda("data/title.zda", {{"font243.bmp", picture}, {"title.bmp", picture}}, &error), 0)
+        << error;
 }
 
 TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
@@ -195,7 +255,13 @@ TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
     for (const char* args : {"", "-b24", "-x2", "-aa", "-aa -b24", "-s2x", "-s2x -b24", "-fs",
                              "-a11 -mgfx", "-unknown -x2 -w"}) {
         SCOPED_TRACE(args);
-        const ProgramRun run = run_program(folder.path.string(), args);
+        std::vector<std::string> split;
+        for (std::string rest = args; !rest.empty();) {
+            const size_t space = rest.find(' ');
+            split.push_back(rest.substr(0, space));
+            rest = space == std::string::npos ? "" : rest.substr(space + 1);
+        }
+        const ProgramRun run = run_program_to_title(folder.path.string(), split);
         EXPECT_EQ(run.status, 0);
         // The shutdown's last step closes the timer; nothing else is printed.
         EXPECT_EQ(run.output, "GP2X: hardware timer closed\n");
@@ -206,9 +272,17 @@ TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
 TEST(Program, StartsUpAndShutsDownOnTheGeneratedDataSet) {
     for (const char* args : {"", "-b24"}) {
         SCOPED_TRACE(args);
-        const ProgramRun run = run_program(KESTRUNE_RUN_DIR, args);
+        // The program writes its settings beside the data set: give it a folder of its own.
+        ScratchFolder folder;
+        std::filesystem::remove("data");
+        std::filesystem::create_directory_symlink(KESTRUNE_RUN_DIR "/data", "data");
+        const ProgramRun run =
+            run_program_to_title(folder.path.string(), args[0] ? std::vector<std::string>{args}
+                                                               : std::vector<std::string>{});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, "GP2X: hardware timer closed\n");
+        // Closing the window ends the pass with the settings written.
+        EXPECT_TRUE(std::filesystem::exists("vessa.cfg"));
     }
 }
 

@@ -218,7 +218,11 @@ TEST(StageLoop, WalkingRightReachesTheExitOfTheTestStage) {
         done = !game.running || game.run.state == STATE_LEVEL_DONE;
     }
     EXPECT_TRUE(done);
-    if (game.running) game.run_frames(2);
+    // The walk-out and the tally run on their own up to the summary, which waits for a button.
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_STAGE_SUMMARY; }, 3000));
+    game.run_frames(30);
+    EXPECT_TRUE(game.running);
+    game.press(PAD_START);
     EXPECT_FALSE(game.running);
     EXPECT_EQ(game.outcome, STAGE_CLEARED);
 }
