@@ -19,11 +19,9 @@
 #include "platform/trig_tables.h"
 #include "platform/video.h"
 
-// Stages with heavy weather (44 particles or more) show a second, faster sky band: the
-// middle of the first world, the snow of the second and the storms of the fifth.
+// Stages with heavy weather (44 particles or more) show a second, faster sky band.
 static bool heavy_weather_stage() {
-    int p = level_position;
-    return (p >= 4 && p <= 6) || (p >= 10 && p <= 16) || (p >= 37 && p <= 43 && (p & 1));
+    return weather_count_at(level_position) >= 44;
 }
 
 static void blit_cut(SDL_Surface* image, int sx, int sy, int w, int h, int x, int y) {

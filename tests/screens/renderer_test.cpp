@@ -563,6 +563,13 @@ TEST(RendererPositions, BackgroundTargetFollowsTheHeroine) {
     EXPECT_EQ(background_target(-20, 80, 0), -20);
 }
 
+TEST(RendererPositions, SkyBandOffsetWrapsIntoThePicture) {
+    EXPECT_EQ(band_offset(250, 100), 50);
+    EXPECT_EQ(band_offset(-5, 100), 95);
+    EXPECT_EQ(band_offset(-300, 100), 0);
+    EXPECT_EQ(band_offset(7, 0), 0) << "no picture width, no division";
+}
+
 TEST(RendererPositions, BarColourAndWidthsStayInRange) {
     EXPECT_EQ(health_bar_width(80), 40);
     EXPECT_EQ(health_bar_width(200), 40);
