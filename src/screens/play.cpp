@@ -153,7 +153,7 @@ PlayStepResult run_play_steps(StageRun& run) {
     }
     if (step_death(run) == PLAY_LEAVE) return PLAY_LEAVE;
     if (run.state == STATE_GAME_OVER) {
-        run_play_lists(run);
+        if (!powerup_standstill()) run_play_lists(run);
         return PLAY_GO_ON;
     }
     poll_input();

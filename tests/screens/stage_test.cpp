@@ -338,6 +338,34 @@ TEST(StageLoop, WorldIntroThenGetReadyOnAStageWithWeather) {
     EXPECT_GT(moved, 0);
 }
 
+// A form change stops the heroine and the lists while the flash runs; the view shakes.
+TEST(StageLoop, PowerUpStandstillHoldsPlayButNotTheAnimations) {
+    GameDriver game;
+    start_snow_stage(game);
+    game.run_frames(171 + 80);
+    game.press(PAD_JUMP);
+    ASSERT_EQ(game.run.state, STATE_PLAY);
+    game.run_frames(10);
+    std::array<int, MAX_ENEMIES> xs{};
+    for (int i = 0; i < MAX_ENEMIES; i++) xs[i] = enemies[i].x;
+    int x = player.x, tick = liquid_tick;
+    player_weapon = 0;
+    player_shield = 0;
+    powerup_flash = 30;
+    bool shaken = false;
+    for (int i = 0; i < 25; i++) {
+        game.run_frames(1, {PAD_RIGHT});
+        shaken |= game.run.view_x != camera_x;
+    }
+    EXPECT_EQ(player.x, x);
+    for (int i = 0; i < MAX_ENEMIES; i++) EXPECT_EQ(enemies[i].x, xs[i]) << i;
+    EXPECT_NE(liquid_tick, tick);
+    EXPECT_TRUE(shaken);
+    EXPECT_EQ(powerup_flash, 5);
+    game.run_frames(10, {PAD_RIGHT});
+    EXPECT_GT(player.x, x) << "play goes on once the flash has run out";
+}
+
 TEST(StageLoop, AWorldIntroPressWhileTheNameHoldsSkipsAhead) {
     GameDriver game;
     start_snow_stage(game);
