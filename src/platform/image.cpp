@@ -17,7 +17,7 @@ const char* const backdrop_names[BACKDROP_COUNT] = {
     nullptr, "clouds_mountain", "clouds_thunder", "clouds_snow", "clouds_lava", "clouds_savannah",
 };
 
-static void free_surface(SDL_Surface*& surface) {
+void free_surface(SDL_Surface*& surface) {
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
 }
@@ -39,7 +39,7 @@ static bool bitmap_header_fits(const uint8_t* bytes, int size) {
     if (header_size == 12) {
         width = read_le16(bytes + 18);
         height = read_le16(bytes + 20);
-        if (size >= 26) bit_count = read_le16(bytes + 24);
+        bit_count = read_le16(bytes + 24);
     } else if (header_size >= 40 && size >= 54) {
         width = int32_t(read_le32(bytes + 18));
         height = int32_t(read_le32(bytes + 22));

@@ -25,6 +25,8 @@ SDL_Surface* load_bitmap(int slot, const char* name, int keyed);
 SDL_Surface** split_sheet(SDL_Surface* sheet, int tile_w, int tile_h, int alpha);
 SDL_Surface* extract_subimage(SDL_Surface* sheet, int w, int h, int x, int y, int force_key);
 void set_magenta_key(SDL_Surface* surface);
+// Frees the surface when there is one and leaves the pointer none.
+void free_surface(SDL_Surface*& surface);
 // Frees every surface of a nullptr-terminated frame array, then the array.
 void free_frame_array(SDL_Surface** frames);
 int count_frames(SDL_Surface* const* frames);

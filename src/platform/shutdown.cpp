@@ -15,11 +15,6 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 
-static void free_surface(SDL_Surface*& surface) {
-    SDL_FreeSurface(surface);
-    surface = nullptr;
-}
-
 int shutdown_game() {
     close_all_archives();
     close_pad();

@@ -48,11 +48,6 @@ static SDL_Surface* cut(SDL_Surface* sheet, int x, int y, int w, int h) {
     return extract_subimage(sheet, w, h, x, y, 1);
 }
 
-static void free_surface(SDL_Surface*& surface) {
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
-}
-
 SDL_Surface* load_sprite_sheet() {
     open_archive(nullptr, SLOT_SPRITES);
     return load_bitmap(SLOT_SPRITES, "sprites", 1);

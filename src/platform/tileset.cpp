@@ -31,11 +31,6 @@ static bool valid_slot(int slot) {
     return slot >= 0 && slot < TILESET_SLOT_COUNT;
 }
 
-static void free_surface(SDL_Surface*& surface) {
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
-}
-
 int tileset_built(int slot) {
     return valid_slot(slot) && tileset_slots[slot].pattern_frames[0] != nullptr;
 }
