@@ -289,6 +289,24 @@ TEST(BonusBlocks, TheBumpBouncesSixStepsAndPaysFiftyOnlyWhenItsPopupFits) {
     }
 }
 
+TEST(BonusBlocks, TheWarpBlockBouncesIntoAUsedBlockThatStaysAfterALostLife) {
+    open_map([](LevelBuilder& b) { b.set(11, 15, 159); });
+    EXPECT_EQ(hit_bonus_block(11, 15), -1);
+    EXPECT_EQ(rubies, 0) << "the warp block counts no ruby";
+    ASSERT_EQ(flying_ruby_count, 1);
+    EXPECT_EQ(flying_rubies[0].x, 88);
+    EXPECT_EQ(flying_rubies[0].y, 112);
+    for (int step = 0; step < 6; ++step) update_block_bounces();
+    const int resting[2][3] = {{40, 41, 42}, {80, 81, 82}};
+    for (int dc = 0; dc < 3; ++dc) {
+        for (int dr = 0; dr < 2; ++dr) {
+            EXPECT_EQ(tile(10 + dc, 14 + dr), resting[dr][dc]);
+            EXPECT_EQ(loaded_tile(10 + dc, 14 + dr), resting[dr][dc]);
+        }
+    }
+    EXPECT_EQ(hit_bonus_block(11, 15), 0) << "used up";
+}
+
 TEST(BonusBlocks, BumpsAtTheTopRowAndTheLeftEdgeStayInsideTheMap) {
     open_map([](LevelBuilder& b) {
         b.set(11, 0, 86);
