@@ -242,6 +242,9 @@ int collect_tile(int col, int row, int bonus_stage) {
     if (chase_stage()) {
         if (rubies_to_collect == 1) make_end_safe();
         if (rubies_to_collect < 1 && !dying) {
+            // The last ruby always ends the chase, also while a shot's hit flash would make the
+            // boss ignore damage (a beaten boss keeps its defeat countdown).
+            if (boss.hit_points > 0) boss.flash = 0;
             damage_boss(boss.hit_points);
             flash_timer = 60;
             play_sound(SND_THUNDER6);

@@ -173,6 +173,33 @@ TEST(Rubies, TheChaseEndsSafeAtTheSecondLastRubyAndBeatsTheBossAtTheLast) {
     EXPECT_EQ(flash_timer, 60);
 }
 
+TEST(Rubies, TheLastChaseRubyBeatsTheBossAlsoWhileAShotsHitFlashIsShowing) {
+    struct Case {
+        const char* what;
+        int flash;
+        int dying;
+        int want_hit_points;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0},
+        {"just hit by a shot", 20, 0, 0},
+        {"the heroine is dying", 0, 1, 20},
+    };
+    for (const Case& c : cases) {
+        open_map([](LevelBuilder& b) { b.ruby(10, 5); });
+        boss_index = 6;
+        rubies_to_collect = 1;
+        boss.hit_points = 20;
+        boss.flash = c.flash;
+        dying = c.dying;
+        collect_tile(10, 5, 0);
+        EXPECT_EQ(boss.hit_points, c.want_hit_points) << c.what;
+        if (c.want_hit_points == 0) {
+            EXPECT_EQ(boss.flash, 128) << c.what << ": the defeat countdown runs";
+        }
+    }
+}
+
 // A bonus block at columns 10..12, rows 14..15: the heroine bumps its cell (11, 15).
 void open_bonus_block() {
     open_map([](LevelBuilder& b) { b.bonus_block(10, 14); });
