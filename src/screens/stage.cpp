@@ -19,6 +19,7 @@
 #include "platform/tileset.h"
 #include "platform/timer.h"
 #include "platform/video.h"
+#include "screens/passwords.h"
 #include "screens/play.h"
 #include "screens/renderer.h"
 #include "screens/scene_ticks.h"
@@ -117,6 +118,8 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
     if (name != nullptr) {
         load_level(name, tileset, run.bonus_stage ? SLOT_BONUS : SLOT_WORLD);
         run.stage_limit = stage_time_limit(limit_s, ordinary);
+    } else if (start_state == STATE_TITLE) {
+        load_saved_password();
     }
     if (run.boss_stage) {
         int boss = level_position / 9;
