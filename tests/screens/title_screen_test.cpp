@@ -94,6 +94,62 @@ TEST_F(TitleScreen, ACheatInThePasswordFileIsAppliedAndNotOffered) {
     EXPECT_EQ(game.outcome, TITLE_NEW_GAME);
 }
 
+// A pad button pressed and let go by itself after two reads of the pad: the binding capture
+// waits inside its frame until every button is up again.
+int pulse_button = -1;
+int pulse_reads = 0;
+void read_pulsed_pad(PadButtons& buttons) {
+    buttons.fill(0);
+    if (pulse_reads > 0 && pulse_button >= 0) {
+        buttons[pulse_button] = 1;
+        pulse_reads--;
+    }
+}
+
+TEST_F(TitleScreen, ThePadCaptureBindsStartJumpAndFireFromThePad) {
+    start_title();
+    game.press(PAD_START);
+    for (int i = 0; i < 3; i++) game.press(PAD_DOWN);
+    ASSERT_EQ(game.run.state, STATE_MENU_OPTIONS);
+    game.press(PAD_START);
+    // A press moves the cursor once; it then rests for ten frames.
+    game.press(PAD_DOWN);
+    game.run_frames(10);
+    ASSERT_EQ(options_cursor, OPTION_PAD);
+    game.press(PAD_JUMP);
+    ASSERT_EQ(binding_active, 1);
+    game.run_frames(12);
+    clear_screen();
+    draw_title_screen(STATE_OPTIONS);
+    EXPECT_EQ(text_rows(100, 200), std::vector<int>{124}) << "only the prompt";
+
+    const PadStateSource scripted = pad_state_source;
+    pad_state_source = read_pulsed_pad;
+    struct Press {
+        int button, start, jump, fire;
+    };
+    const Press presses[] = {{5, 5, -1, -1}, {5, 5, -1, -1}, {11, 5, 11, -1}, {3, 5, 11, 3}};
+    for (const Press& p : presses) {
+        pulse_button = p.button;
+        pulse_reads = 2;
+        game.run_frames(1);
+        EXPECT_EQ(std::vector<int>({joy_start, joy_jump, joy_fire}),
+                  std::vector<int>({p.start, p.jump, p.fire}))
+            << p.button;
+    }
+    pad_state_source = scripted;
+    EXPECT_EQ(binding_active, 0);
+    EXPECT_EQ(game.run.state, STATE_OPTIONS);
+    // The new buttons work at once: the new jump confirms BACK TO MENU.
+    for (int i = 0; i < 3; i++) {
+        game.press(PAD_DOWN);
+        game.run_frames(10);
+    }
+    ASSERT_EQ(options_cursor, OPTION_BACK);
+    game.press(11);
+    EXPECT_EQ(game.run.state, STATE_MENU_START);
+}
+
 TEST_F(TitleScreen, MenuLinesStartLowerWithoutContinueAndTheSelectedOneIsOpaque) {
     struct Case {
         const char* saved;
