@@ -65,9 +65,21 @@ static void run_play_lists(const StageRun& run) {
     update_cracking_blocks();
 }
 
+// Behind the stage's banners and messages the enemies and items go on (every second frame),
+// and on the warp and unlock screens the flying rubies, debris and popups too.
 void run_background_scene(StageRun& run) {
     if (run.state == STATE_LEVEL_DONE)
         update_player(run.bonus_stage, run.boss_stage, STATE_LEVEL_DONE);
+    if (sky_scroll & 1) {
+        update_enemies();
+        update_powerup_items();
+    }
+    advance_enemy_bob();
+    if (run.state == STATE_WARP_ZONE || run.state == STATE_UNLOCKED) {
+        update_popped_items();
+        update_brick_debris();
+        update_score_popups();
+    }
 }
 
 static void finish_stage(StageRun& run, int result) {

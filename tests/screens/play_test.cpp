@@ -10,8 +10,11 @@
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
+#include "gameplay/enemies.h"
 #include "gameplay/player.h"
 #include "screens/stage.h"
+#include "support/frame_driver.h"
+#include "support/level_builder.h"
 
 namespace {
 
@@ -143,6 +146,49 @@ TEST(PlayLists, RubySpillDrainsByFourThenByOne) {
     spill_ruby();
     EXPECT_EQ(rubies, 8);
     dying = 0;
+    flying_ruby_count = 0;
+}
+
+// Behind the banners, game over and the warp and unlock messages the stage goes on: walkers
+// move every second frame, bobbing enemies bob, and the spilled rubies fly on the warp and
+// unlock screens only.
+TEST(BackgroundScene, EnemiesMoveBehindTheStageScreens) {
+    struct Case {
+        int state;
+        bool rubies_fly;
+    };
+    const Case cases[] = {
+        {STATE_BOSS_DIALOGUE, false}, {STATE_WORLD_INTRO, false},    {STATE_GET_READY, false},
+        {STATE_GAME_OVER, false},     {STATE_GAME_OVER_WAIT, false}, {STATE_WARP_ZONE, true},
+        {STATE_UNLOCKED, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        LevelBuilder b(40);
+        b.ground(0, 39, 20);
+        load_built_level(b, 0);
+        boss_index = -1;
+        start_test_stage();
+        for (Enemy& e : enemies) e = Enemy{};
+        enemies[0] = Enemy{1, 100, 8 * 20 - 18, 1, 0, 0, 0};
+        enemies[1] = Enemy{7, 200, 100, 1, 0, 0, 0};
+        flying_ruby_count = 1;
+        flying_rubies[0] = FlyingRuby{};
+        flying_rubies[0].x = 50;
+        flying_rubies[0].y = 50;
+        flying_rubies[0].rise = 3;
+        StageRun run = play_run(100);
+        run.state = c.state;
+        sky_scroll = 2;  // even: the walkers wait this frame
+        run_background_scene(run);
+        EXPECT_EQ(enemies[0].x, 100);
+        EXPECT_EQ(enemies[1].jump_phase, 1);
+        sky_scroll = 3;
+        run_background_scene(run);
+        EXPECT_EQ(enemies[0].x, 101);
+        EXPECT_EQ(enemies[1].jump_phase, 2);
+        EXPECT_EQ(flying_rubies[0].y, c.rubies_fly ? 50 - 3 - 2 : 50);
+    }
     flying_ruby_count = 0;
 }
 
