@@ -50,7 +50,7 @@ void spill_ruby() {
     if (rubies < 0) rubies = 0;
 }
 
-static void run_play_lists(const StageRun& run) {
+void run_play_lists(const StageRun& run) {
     if (frame_cycle & 1) {
         update_enemies();
         update_powerup_items();

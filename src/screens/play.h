@@ -26,6 +26,9 @@ void step_stage_clock(StageRun& run, uint32_t now);
 void start_stage_weather();
 // The unlock message's outcome for the rubies held when it ends.
 int unlock_outcome(int rubies_held);
+// The play lists after the heroine's update: enemies and items every second frame, the ruby
+// spill, the bob, flying rubies, debris, popups, shots, rocks and cracking blocks.
+void run_play_lists(const StageRun& run);
 // Enemies, items and the small lists that go on behind the stage-end messages.
 void run_background_scene(StageRun& run);
 // Standstill while a form or shield change is shown.
