@@ -95,12 +95,7 @@ static void load_stage_song(StageRun& run, int song) {
     run.stage_song = nullptr;
     if (song < 0) return;
     run.stage_song = load_song(song);
-    if (!run.stage_song) {
-        const char* error = SDL_GetError();
-        std::printf("%s: %s\n", "Unable to load music1",
-                    error != nullptr && error[0] != '\0' ? error : "unknown");
-        std::exit(1);
-    }
+    if (!run.stage_song) exit_with_error("Unable to load music1", sdl_error_text());
 }
 
 void set_up_stage(StageRun& run, const char* name, int background, int song, int tileset,
@@ -168,8 +163,7 @@ int leave_stage(StageRun& run) {
         stop_song(run.stage_song);
     }
     run.stage_song = nullptr;
-    if (stage_background) SDL_FreeSurface(stage_background);
-    stage_background = nullptr;
+    free_surface(stage_background);
     if (run.boss_stage) free_boss_graphics();
     run.finished = 1;
     return run.outcome;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gameplay/attempt.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "screens/entry.h"
@@ -252,8 +253,7 @@ int step_title_run(StageRun& run) {
         case TITLE_GIVE_CODE:
             stop_song(run.stage_song);
             run.stage_song = nullptr;
-            if (stage_background) SDL_FreeSurface(stage_background);
-            stage_background = nullptr;
+            free_surface(stage_background);
             run.outcome = action == TITLE_GIVE_CODE ? TITLE_CODE_GIVEN : TITLE_NEW_GAME;
             return 1;
         case TITLE_NAME_STORED:
