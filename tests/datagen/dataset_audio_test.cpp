@@ -22,6 +22,14 @@ namespace {
 
 constexpr int MIX_RATE = 44100;
 
+// A module is read whole while it loads, so its memory stream is closed right after.
+Mix_Music* load_music(const std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Music* music = Mix_LoadMUS_RW(rw);
+    SDL_FreeRW(rw);
+    return music;
+}
+
 int le16(const std::vector<uint8_t>& b, size_t at) {
     return at + 2 <= b.size() ? b[at] | b[at + 1] << 8 : -1;
 }
@@ -232,7 +240,7 @@ class GeneratedAudio : public ::testing::Test {
     // Plays a module once; stops it after max_seconds of output if it is still going.
     // Returns false when it neither ended nor reached max_seconds (a stuck mixer).
     static bool render(const std::vector<uint8_t>& bytes, double max_seconds) {
-        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())));
+        Mix_Music* music = load_music(bytes);
         if (!music) return false;
         SDL_LockAudio();
         captured.clear();
@@ -312,7 +320,7 @@ TEST_F(GeneratedAudio, EverySongIsAnXmModuleInItsOwnArchiveAndDecodes) {
         ASSERT_GE(bytes.size(), 80u);
         EXPECT_EQ(0, std::memcmp(bytes.data(), "Extended Module: ", 17));
         EXPECT_EQ(le16(bytes, 58), 0x0104);
-        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())));
+        Mix_Music* music = load_music(bytes);
         ASSERT_NE(music, nullptr) << Mix_GetError();
         Mix_FreeMusic(music);
         for (size_t j = 0; j < songs.size(); j++)

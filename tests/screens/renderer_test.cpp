@@ -160,6 +160,7 @@ TEST_P(RendererTest, PlayLayersStackInTheirOrder) {
 TEST_P(RendererTest, FrontPlaneIsDrawnOncePerSceneState) {
     SDL_Surface* front = solid(8, 8, {248, 248, 248});
     SDL_SetAlpha(front, SDL_SRCALPHA, 128);
+    free_surface(tile_images[0][code]);
     tile_images[0][code] = front;
     level.tiles1[cell_index(20, 26)] = code;  // screen (160, 208), clear of every text
     black_surface = nullptr;
