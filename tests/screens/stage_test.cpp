@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gameplay/attempt.h"
+#include "gameplay/boss.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
@@ -297,6 +298,42 @@ TEST(StageLoop, ScreenshotsOfTheTestStage) {
 }
 
 }  // namespace
+
+// A boss stage always opens with the boss's dialogue, has no clock, and takes its arena from
+// the boss pictures, except the last boss, whose arena is a world picture.
+TEST(StageLoop, ABossStageOpensWithItsDialogueInItsOwnArena) {
+    struct Case {
+        int world;
+        int background;
+    };
+    const Case cases[] = {{1, 3}, {7, 6}};
+    GameDriver game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.world);
+        char archive[8], name[8];
+        std::snprintf(archive, sizeof archive, "w%d", c.world);
+        std::snprintf(name, sizeof name, "boss%d", c.world);
+        close_archive(WORLD_ARCHIVE_SLOT);
+        open_archive(archive, WORLD_ARCHIVE_SLOT);
+        build_liquid_frames(c.world - 1);
+        level_position = (c.world - 1) * 9 + 8;
+        lives = 3;
+        game.start_stage(name, c.background, 6, c.world - 1, STATE_GET_READY, 160);
+        EXPECT_EQ(game.run.state, STATE_BOSS_DIALOGUE);
+        EXPECT_EQ(boss_index, c.world - 1);
+        EXPECT_NE(stage_background, nullptr) << "the arena picture is in its own archive";
+        EXPECT_EQ(game.run.fade, 0);
+        game.run_frames(BANNER_FRAMES + 2);
+        game.press(PAD_START);
+        ASSERT_EQ(game.run.state, STATE_PLAY);
+        const int clock = time_left;
+        game.run_frames(200);
+        EXPECT_EQ(time_left, clock) << "a boss stage has no stage clock";
+        game.running = 0;
+        game.outcome = leave_stage(game.run);
+        EXPECT_EQ(stage_background, nullptr);
+    }
+}
 
 namespace {
 
