@@ -259,6 +259,15 @@ static int in_background_scene(int state) {
            (state >= STATE_GAME_OVER && state <= STATE_LEVEL_DONE);
 }
 
+// The banners' overlay moves by 4 a frame toward its level and stays there.
+static void settle_fade(int& fade, int level) {
+    if (fade < level) {
+        fade += 4;
+    } else if (fade > level) {
+        fade -= 4;
+    }
+}
+
 // Per-state fades and timers after pacing; returns 1 when the run leaves.
 static int step_state_timers(StageRun& run) {
     int& fade = run.fade;
@@ -270,18 +279,10 @@ static int step_state_timers(StageRun& run) {
             if (fade <= 159) fade += 4;
             break;
         case STATE_WORLD_INTRO:
-            if (fade <= 63) {
-                fade += 4;
-            } else if (fade > 64) {
-                fade -= 4;
-            }
+            settle_fade(fade, 64);
             break;
         case STATE_GET_READY:
-            if (fade <= 127) {
-                fade += 4;
-            } else if (fade > 128) {
-                fade -= 4;
-            }
+            settle_fade(fade, 128);
             break;
         case STATE_PAUSE:
             if (fade > 128) fade -= 4;
