@@ -127,6 +127,38 @@ TEST(StageLoop, FireInThePauseAbandonsTheGame) {
     EXPECT_EQ(lives, -1);
 }
 
+// A hidden warp block or the completed hidden sequence: the heroine stands while the message
+// fades for 80 frames, then the run ends with the warp or the unlock the rubies name.
+TEST(StageLoop, WarpAndUnlockMessagesRunOutIntoTheirOutcomes) {
+    struct Case {
+        int result;
+        int rubies;
+        int state;
+        int outcome;
+    };
+    const Case cases[] = {
+        {PLAYER_WARP, 3, STATE_WARP_ZONE, STAGE_WARPED},
+        {PLAYER_SECRET_DONE, 7, STATE_UNLOCKED, STAGE_TRAINER_UNLOCKED},
+        {PLAYER_SECRET_DONE, 8, STATE_UNLOCKED, STAGE_GREETINGS_UNLOCKED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        GameDriver game;
+        start_play(game);
+        game.run_frames(40);
+        rubies = c.rubies;
+        react_to_player_result(game.run, c.result);
+        ASSERT_EQ(game.run.state, c.state);
+        EXPECT_EQ(player.invulnerable, 80);
+        const int x = player.x;
+        const int frames = game.run_frames(200, {PAD_RIGHT});
+        EXPECT_EQ(frames, 80);
+        EXPECT_EQ(player.x, x) << "the heroine stands";
+        EXPECT_FALSE(game.running);
+        EXPECT_EQ(game.outcome, c.outcome);
+    }
+}
+
 // A death with lives left: the fade falls to half, holds, goes black, then a life is lost and
 // the next attempt begins with the get-ready banners.
 TEST(StageLoop, DeathFadesHoldsThenCostsALife) {
