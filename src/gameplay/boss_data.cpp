@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gameplay/boss.h"
+#include "platform/image.h"
 
 // clang-format off
 const int32_t boss_geometry[BOSS_COUNT][10] = {
@@ -44,13 +45,9 @@ static void free_frames(SDL_Surface**& frames, int count) {
 void free_boss_graphics() {
     free_frames(boss_frames, 2 * boss_frame_count);
     boss_frame_count = 0;
-    int weapons = 0;
-    while (boss_weapon_frames && boss_weapon_frames[weapons]) weapons++;
-    free_frames(boss_weapon_frames, weapons);
-    for (SDL_Surface*& frame : wave_frames) {
-        if (frame) SDL_FreeSurface(frame);
-        frame = nullptr;
-    }
+    free_frame_array(boss_weapon_frames);
+    boss_weapon_frames = nullptr;
+    for (SDL_Surface*& frame : wave_frames) free_surface(frame);
 }
 
 int boss_state_first_frame(int state) {
