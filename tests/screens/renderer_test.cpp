@@ -155,6 +155,40 @@ TEST_P(RendererTest, PlayLayersStackInTheirOrder) {
     EXPECT_TRUE(popup_seen);
 }
 
+// Enemies are drawn while any column of their 24 lies on the screen, each kind with the frame of
+// its look: facing left, knocked out, or the second world's bobbing kind.
+TEST_P(RendererTest, EnemiesShowTheirFrameInsideTheirVisibleWindow) {
+    const Rgb facing_left = {8, 120, 200};
+    const Rgb bobber = {200, 120, 8};
+    const Rgb snow_bobber = {120, 200, 200};
+    enemy_frames[1][6] = solid(24, 24, facing_left);
+    enemy_frames[7][0] = solid(24, 24, bobber);
+    enemy_frames[7][4] = solid(24, 24, snow_bobber);
+    struct Case {
+        Enemy enemy;
+        int position;
+        int probe_x;
+        Rgb expected;
+    };
+    camera_x = 100;
+    const Case cases[] = {
+        {Enemy{1, 100 - 23, 100, 1, 0, 0, 0}, 1, 0, ENEMY},  // one column on the screen
+        {Enemy{1, 100 + 300, 100, 1, 0, 0, 0}, 1, 319, ENEMY},
+        {Enemy{-1, 200, 100, 1, 0, 0, 0}, 1, 110, ENEMY},  // knocked out: its kind's frame
+        {Enemy{1, 200, 100, -1, 0, 0, 0}, 1, 110, facing_left},
+        {Enemy{7, 200, 100, 1, 0, 0, 0}, 1, 110, bobber},
+        {Enemy{7, 200, 100, 1, 0, 0, 0}, 10, 110, snow_bobber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probe_x);
+        enemies[0] = c.enemy;
+        level_position = c.position;
+        render(STATE_PLAY);
+        EXPECT_EQ(at(c.probe_x, 100 + 2 - bounce_arc[0]), shown(c.expected));
+    }
+    enemies[0] = Enemy{};
+}
+
 // The front plane is drawn exactly once in every scene state: a half-transparent front tile
 // drawn twice would be lighter than drawn once.
 TEST_P(RendererTest, FrontPlaneIsDrawnOncePerSceneState) {
