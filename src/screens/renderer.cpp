@@ -24,9 +24,9 @@
 #include "platform/tileset.h"
 #include "platform/trig_tables.h"
 #include "platform/video.h"
+#include "screens/menu_draw.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
-#include "screens/menu_draw.h"
 #include "screens/status_bar.h"
 #include "screens/texts.h"
 
@@ -194,26 +194,28 @@ static void draw_player_shots(int view_x) {
     }
 }
 
-static void draw_sparkles(int view_x) {
-    for (int i = 0; i < sparkles.count && i < SPARKLE_CAPACITY; i++) {
-        int life = sparkles.life[i];
-        if (life < 1 || life > SPARKLE_FRAME_COUNT) continue;
-        int sx = screen_x_of(sparkles.x[i], view_x);
+// A list of 16x16 effects whose counter, 1 up to the frame count, picks the frame.
+static void draw_counted_effects(int count, int capacity, const int32_t* xs, const int32_t* ys,
+                                 const int32_t* counters, SDL_Surface* const* frames,
+                                 int frame_count, int view_x) {
+    for (int i = 0; i < count && i < capacity; i++) {
+        int n = counters[i];
+        if (n < 1 || n > frame_count) continue;
+        int sx = screen_x_of(xs[i], view_x);
         if (!visible_for(sx, 16)) continue;
         SDL_Rect source = {0, 0, 16, 16};
-        blit_at(sparkle_frames[life - 1], &source, sx, sparkles.y[i]);
+        blit_at(frames[n - 1], &source, sx, ys[i]);
     }
 }
 
+static void draw_sparkles(int view_x) {
+    draw_counted_effects(sparkles.count, SPARKLE_CAPACITY, sparkles.x.data(), sparkles.y.data(),
+                         sparkles.life.data(), sparkle_frames, SPARKLE_FRAME_COUNT, view_x);
+}
+
 static void draw_impacts(int view_x) {
-    for (int i = 0; i < impacts.count && i < IMPACT_CAPACITY; i++) {
-        int timer = impacts.timer[i];
-        if (timer < 1 || timer > IMPACT_FRAME_COUNT) continue;
-        int sx = screen_x_of(impacts.x[i], view_x);
-        if (!visible_for(sx, 16)) continue;
-        SDL_Rect source = {0, 0, 16, 16};
-        blit_at(impact_frames[timer - 1], &source, sx, impacts.y[i]);
-    }
+    draw_counted_effects(impacts.count, IMPACT_CAPACITY, impacts.x.data(), impacts.y.data(),
+                         impacts.timer.data(), impact_frames, IMPACT_FRAME_COUNT, view_x);
 }
 
 static void draw_debris(int view_x) {
