@@ -26,7 +26,9 @@ StageRun run_of(const FrameOptions& options) {
 
 int run_frame(int held, const FrameOptions& options) {
     input_held = held;
-    const int result = update_player(options.bonus_stage, options.boss_stage, options.state);
+    const bool standstill = !options.heroine_only && powerup_standstill();
+    const int result =
+        standstill ? 0 : update_player(options.bonus_stage, options.boss_stage, options.state);
     if (options.heroine_only) {
         if (player.invulnerable > 0) --player.invulnerable;
         frame_cycle = frame_cycle <= 1 ? 6 : frame_cycle - 1;

@@ -11,8 +11,9 @@ struct FrameOptions {
     bool heroine_only = false;
 };
 
-// One frame: input_held = held, update_player, then the stage loop's play lists (unless the
-// power-up standstill holds), world step and frame ticks for a run in options.state.
+// One frame: input_held = held, update_player and the stage loop's play lists (both skipped
+// while the power-up standstill holds, as in the game), its world step and frame ticks for a
+// run in options.state.
 int run_frame(int held, const FrameOptions& options = {});
 // Runs frames until update_player returns non-zero or the count runs out; returns the last result.
 int run_frames(int count, int held, const FrameOptions& options = {});
