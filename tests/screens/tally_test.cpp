@@ -208,7 +208,9 @@ TEST(BonusTally, BadLuckSlidesOutThenTheFadeEndsTheRun) {
     int frames = 0;
     while (!step_tally_timers(run) && frames < 1000) {
         frames++;
-        if (frames <= 110) EXPECT_EQ(run.fade, 240);
+        if (frames <= 110) {
+            EXPECT_EQ(run.fade, 240);
+        }
     }
     EXPECT_EQ(frames + 1, 110 + 60);
     EXPECT_EQ(run.banner_x[3], BANNER_GONE);

@@ -380,7 +380,9 @@ TEST(TitleCounters, TheScrollLineStartsAgainBeforeItsEndIsShort) {
             highest = std::max(highest, scroll_pos);
         }
         EXPECT_EQ(highest, c.max_pos) << c.text;
-        if (c.max_pos > 0) EXPECT_EQ(wraps, 40 / (c.max_pos + 1)) << c.text;
+        if (c.max_pos > 0) {
+            EXPECT_EQ(wraps, 40 / (c.max_pos + 1)) << c.text;
+        }
     }
 }
 
