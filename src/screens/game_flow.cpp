@@ -73,7 +73,7 @@ static void restore_health() {
 }
 
 static int play_stage(int world, int stage) {
-    char stage_name[32];
+    char stage_name[48];  // room for any two int values
     if (stage == STAGES_PER_WORLD - 1) {
         std::snprintf(stage_name, sizeof stage_name, "boss%d",
                       level_position / STAGES_PER_WORLD + 1);
