@@ -23,6 +23,7 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/texts.h"
 #include "screens/title.h"
 
 int32_t wheel_angles[WHEEL_SYMBOL_COUNT];
@@ -158,14 +159,15 @@ static void run_test_stage() {
     run_stage("test", TEST_BACKGROUND, 0, TEST_TILESET_SLOT, STATE_GET_READY, 140);
 }
 
-static void run_start_route(StartRoute route) {
+void run_start_route(StartRoute route) {
     switch (route) {
         case START_TEST_STAGE:
             // The test stage runs before the title; the language stays English.
             run_test_stage();
             break;
         case START_FAST:
-            // The title follows at once in language fast_start - 1.
+            // The title follows at once in the language the settings name.
+            language = fast_start - 1;
             break;
         case START_SCREENS:
             // The publisher logo, licence notice, library credits, memorial, team credits

@@ -29,6 +29,8 @@ extern int32_t wheel_angles[WHEEL_SYMBOL_COUNT];
 int parse_command_line(int argc, char** argv, CommandLine* options);
 void print_help(FILE* out);
 StartRoute choose_start_route(int test_mode, int fast_start);
+// Runs the chosen route: the test stage, the fast start's language, or the start-up screens.
+void run_start_route(StartRoute route);
 void fill_wheel_angles();
 
 int run_game(int argc, char** argv);

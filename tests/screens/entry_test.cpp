@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "platform/audio_fixtures.h"
+#include "platform/settings.h"
 #include "platform/picture_fixture.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "scratch_folder.h"
+#include "screens/texts.h"
 #include "zda_writer.h"
 
 namespace {
@@ -119,6 +121,15 @@ TEST(StartRoute, TestModeThenFastStartThenTheStartUpScreens) {
         EXPECT_EQ(choose_start_route(1, fast), START_TEST_STAGE);
     }
     EXPECT_EQ(choose_start_route(1, 0), START_TEST_STAGE);
+}
+
+TEST(StartRoute, FastStartChoosesItsLanguage) {
+    for (int fast = 1; fast <= 4; fast++) {
+        language = 0;
+        fast_start = fast;
+        run_start_route(choose_start_route(0, fast_start));
+        EXPECT_EQ(language, fast - 1) << "fast=" << fast;
+    }
 }
 
 TEST(WheelAngles, RestAnglesOfTheSymbols) {
