@@ -1,6 +1,8 @@
 // Damaged files for every reader of the game's own small files and of the pictures: random,
 // truncated and bit-flipped variants of a good file, from a fixed-seed generator, must give the
 // reader's documented outcome and nothing else (the sanitizer build catches the rest).
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <utility>
@@ -22,6 +25,7 @@
 #include "scratch_folder.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
+#include "zda_writer.h"
 
 namespace {
 
@@ -276,6 +280,111 @@ TEST_P(FuzzPictures, DamagedPicturesLoadOrEndTheGameWithItsMessage) {
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
+}
+
+// ---- effects and songs ----
+
+// Every entry of an archive of the generated data set, by entry name.
+std::vector<ZdaEntry> dataset_entries(int slot, const char* const* names, int count,
+                                      const char* ext) {
+    std::vector<ZdaEntry> entries;
+    const std::string here = std::filesystem::current_path().string();
+    if (chdir(KESTRUNE_RUN_DIR) != 0) return entries;
+    if (open_archive(nullptr, slot) == 0) {
+        for (int i = 0; i < count; i++) {
+            int size = 0;
+            uint8_t* bytes = load_resource(slot, names[i], ext, &size);
+            if (bytes)
+                entries.push_back(
+                    {std::string(names[i]) + "." + ext, std::vector<uint8_t>(bytes, bytes + size)});
+            std::free(bytes);
+        }
+        close_archive(slot);
+    }
+    if (chdir(here.c_str()) != 0) entries.clear();
+    return entries;
+}
+
+class FuzzSounds : public ::testing::Test {
+   protected:
+    ScratchFolder folder;
+    static void install(int slot, const std::vector<ZdaEntry>& entries) {
+        close_archive(slot);
+        std::string error;
+        const std::string path = std::string("data/") + archive_names[slot] + ".zda";
+        ASSERT_EQ(write_zda(path, entries, &error), 0) << error;
+        ASSERT_EQ(open_archive(nullptr, slot), 0);
+    }
+    void TearDown() override { close_all_archives(); }
+};
+
+TEST_F(FuzzSounds, DamagedEffectsLoadOrEndTheGameWithItsMessage) {
+    const std::vector<ZdaEntry> good =
+        dataset_entries(SLOT_SOUND, sound_names.data(), SOUND_COUNT, "wav");
+    ASSERT_EQ(good.size(), size_t(SOUND_COUNT));
+    std::mt19937 rng(555);
+    int loaded = 0, refused = 0;
+    for (int i = 0; i < VARIANTS / 2; i++) {
+        SCOPED_TRACE(i);
+        std::vector<ZdaEntry> entries = good;
+        ZdaEntry& victim = entries[size_t(i) % entries.size()];
+        victim.bytes = damaged(victim.bytes, i, rng, 44);
+        install(SLOT_SOUND, entries);
+        auto [out, status] = run_in_child([] {
+            if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
+                _exit(3);
+            }
+            load_sounds();
+            for (int k = 0; k < SOUND_COUNT; k++) free_sound(k);
+            Mix_CloseAudio();
+            SDL_Quit();
+            std::printf("loaded\n");
+        });
+        if (status == 0) {
+            EXPECT_EQ(out, "loaded\n");
+            loaded++;
+        } else {
+            EXPECT_EQ(status, 1) << out;
+            EXPECT_EQ(out.rfind("Unable to load sound: ", 0), 0u) << out;
+            refused++;
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(FuzzSounds, DamagedSongsLoadOrAreNoSong) {
+    const int songs[] = {MUS_GETREADY, MUS_LEVELDONE, MUS_DEATH};
+    const int slot = song_slot(MUS_GETREADY);
+    std::vector<const char*> names;
+    for (int song = 0; song < SONG_COUNT; song++) {
+        if (song_slot(song) == slot) names.push_back(song_names[song]);
+    }
+    const std::vector<ZdaEntry> good = dataset_entries(slot, names.data(), int(names.size()), "xm");
+    ASSERT_EQ(good.size(), names.size());
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256), 0) << Mix_GetError();
+    std::mt19937 rng(31337);
+    int decoded = 0;
+    for (int i = 0; i < VARIANTS; i++) {
+        SCOPED_TRACE(i);
+        const int song = songs[i % 3];
+        std::vector<ZdaEntry> entries = good;
+        for (ZdaEntry& e : entries) {
+            if (e.name == std::string(song_names[song]) + ".xm") {
+                e.bytes = damaged(e.bytes, i, rng, 336);
+            }
+        }
+        install(slot, entries);
+        Mix_Music* music = load_song(song);
+        if (music) {
+            decoded++;
+            stop_song(music);
+        }
+    }
+    EXPECT_GT(decoded, 0);
+    Mix_CloseAudio();
+    SDL_Quit();
 }
 
 }  // namespace
