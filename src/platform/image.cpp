@@ -29,10 +29,11 @@ static uint32_t read_le32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
 }
 
-// Refuses headers whose sizes no real picture of the game has, before the decoder
-// allocates from them. Headers it does not know are left to the decoder.
-static bool bitmap_header_fits(const uint8_t* bytes, int size) {
-    if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return true;
+// Refuses headers whose sizes or depths no real picture of the game has, before the decoder
+// allocates from them: the reason, or nullptr. Headers it does not know are left to the
+// decoder.
+static const char* bitmap_header_fault(const uint8_t* bytes, int size) {
+    if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
     uint32_t header_size = read_le32(bytes + 14);
     int64_t width, height;
     uint32_t bit_count = 0, colours_used = 0;
@@ -46,12 +47,19 @@ static bool bitmap_header_fits(const uint8_t* bytes, int size) {
         bit_count = read_le16(bytes + 28);
         colours_used = read_le32(bytes + 46);
     } else {
-        return true;
+        return nullptr;
     }
     if (height < 0) height = -height;
-    if (width < 0 || width > BITMAP_MAX_SIDE || height > BITMAP_MAX_SIDE) return false;
-    if (bit_count >= 1 && bit_count <= 8 && colours_used > (1u << bit_count)) return false;
-    return true;
+    if (width < 0 || width > BITMAP_MAX_SIDE || height > BITMAP_MAX_SIDE) {
+        return "bad picture size";
+    }
+    // The decoder builds a surface of whatever depth the header gives and fails on any other.
+    static constexpr uint32_t depths[] = {1, 4, 8, 16, 24, 32};
+    bool known_depth = false;
+    for (uint32_t d : depths) known_depth = known_depth || bit_count == d;
+    if (!known_depth) return "bad picture depth";
+    if (bit_count <= 8 && colours_used > (1u << bit_count)) return "bad picture size";
+    return nullptr;
 }
 
 void set_magenta_key(SDL_Surface* surface) {
@@ -77,9 +85,9 @@ SDL_Surface* load_bitmap(int slot, const char* name, int keyed) {
     int size = 0;
     uint8_t* bytes = slot >= 0 ? load_resource(slot, name, "bmp", &size) : load_file(name, &size);
     if (!bytes) return nullptr;
-    if (!bitmap_header_fits(bytes, size)) {
+    if (const char* fault = bitmap_header_fault(bytes, size)) {
         std::free(bytes);
-        exit_with_error("Unable to load bitmap", "bad picture size");
+        exit_with_error("Unable to load bitmap", fault);
     }
     SDL_RWops* stream = SDL_RWFromMem(bytes, size);
     SDL_Surface* picture = stream ? SDL_LoadBMP_RW(stream, 0) : nullptr;

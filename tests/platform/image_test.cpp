@@ -116,6 +116,8 @@ TEST_P(ImageTest, UndecodableOrOversizedPicturesAreFatal) {
     auto huge_palette = make_bmp8(2, 2, {{1, 2, 3}}, {0, 0, 0, 0});
     huge_palette[46] = 0x01;  // 257 colours for 8 bits
     huge_palette[47] = 0x01;
+    auto deep = make_bmp8(2, 2, {{1, 2, 3}}, {0, 0, 0, 0});
+    deep[29] = 0x08;  // 2056 bits per pixel
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -124,6 +126,7 @@ TEST_P(ImageTest, UndecodableOrOversizedPicturesAreFatal) {
         {"not a picture", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"width 5000", oversized},
         {"palette bigger than the bits allow", huge_palette},
+        {"no real bit count", deep},
         {"truncated pixels", std::vector<uint8_t>(whole.begin(), whole.begin() + 70)},
     };
     for (const Case& c : cases) {
