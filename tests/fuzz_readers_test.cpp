@@ -245,6 +245,12 @@ TEST_P(FuzzPictures, DamagedPicturesLoadOrEndTheGameWithItsMessage) {
     }
     close_all_archives();
     ASSERT_EQ(chdir(scratch_dir.c_str()), 0);
+    // The data set's pictures are all 24-bit; a small paletted one takes the other path.
+    std::vector<pictest::Rgb> palette;
+    std::vector<uint8_t> indexes;
+    for (int c = 0; c < 16; c++) palette.push_back({uint8_t(c * 16), uint8_t(255 - c), 40});
+    for (int p = 0; p < 12 * 10; p++) indexes.push_back(uint8_t(p % 16));
+    goods.push_back(pictest::make_bmp8(12, 10, palette, indexes));
 
     std::mt19937 rng(2024);
     int loaded = 0, refused = 0;
