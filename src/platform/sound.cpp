@@ -52,11 +52,44 @@ void open_audio(int rate) {
     Mix_VolumeMusic(music_volume);
 }
 
+static uint32_t read_le(const uint8_t* p, int width) {
+    uint32_t v = 0;
+    for (int k = width - 1; k >= 0; k--) v = v << 8 | p[k];
+    return v;
+}
+
+// Whether a wave file's format chunk gives a channel count or sample rate that no real effect
+// has. The mixer's converter trusts both and overruns its filter list on such values. Files
+// without a readable format chunk are left to the decoder, which refuses them.
+static bool wave_format_impossible(const uint8_t* bytes, int size) {
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    long p = 12;
+    while (p + 8 <= size) {
+        const uint32_t length = read_le(bytes + p + 4, 4);
+        if (std::memcmp(bytes + p, "fmt ", 4) == 0) {
+            if (length < 16 || p + 8 + 16 > size) return false;
+            const uint32_t channels = read_le(bytes + p + 10, 2);
+            const uint32_t rate = read_le(bytes + p + 12, 4);
+            const bool known_channels =
+                channels == 1 || channels == 2 || channels == 4 || channels == 6;
+            return !known_channels || rate < 4000 || rate > 96000;
+        }
+        p += 8 + long(length) + (length & 1);
+    }
+    return false;
+}
+
 void load_sounds() {
     for (int i = 0; i < SOUND_COUNT; i++) {
         int size = 0;
         uint8_t* bytes = load_resource(SLOT_SOUND, sound_names[i], "wav", &size);
         Mix_Chunk* chunk = nullptr;
+        if (bytes != nullptr && size > 0 && wave_format_impossible(bytes, size)) {
+            free(bytes);
+            exit_with_error("Unable to load sound", "bad sound format");
+        }
         if (bytes != nullptr && size > 0) {
             SDL_RWops* stream = SDL_RWFromMem(bytes, size);
             chunk = Mix_LoadWAV_RW(stream, 0);

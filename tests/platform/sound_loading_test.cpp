@@ -127,6 +127,30 @@ TEST_F(SoundLoadingTest, AnEffectThatCannotBeDecodedIsFatal) {
     EXPECT_EQ(run_load_sounds(), std::make_pair(std::string(), 0));
 }
 
+// Format fields no real effect has, which the converter would trust.
+TEST_F(SoundLoadingTest, AnEffectWithImpossibleFormatFieldsIsFatal) {
+    const struct {
+        const char* name;
+        int offset;  // into the 'fmt ' chunk's body
+        uint32_t value;
+        int width;
+    } cases[] = {
+        {"no channels", 2, 0, 2},
+        {"sixty-four million samples a second", 4, 67130914, 4},
+        {"no samples a second", 4, 0, 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<ZdaEntry> entries = sound_entries();
+        std::vector<uint8_t>& wav = entries[3].bytes;
+        for (int k = 0; k < c.width; k++)
+            wav[size_t(20 + c.offset + k)] = uint8_t(c.value >> (8 * k));
+        write_archive("sound", entries);
+        auto [out, status] = run_load_sounds();
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(out.rfind("Unable to load sound: ", 0), 0u) << c.name << ": " << out;
+    }
+}
+
 TEST_F(SoundLoadingTest, SongsComeFromTheirMusicArchive) {
     const std::vector<uint8_t> getready = make_xm(4, 6, 125);
     const std::vector<uint8_t> cave2 = make_xm(8, 6, 125);
