@@ -273,10 +273,13 @@ TEST_P(FuzzPictures, DamagedPicturesLoadOrEndTheGameWithItsMessage) {
                 SDL_UnlockSurface(picture);
                 std::printf("loaded %u\n", sum);
                 SDL_FreeSurface(picture);
+            } else {
+                std::printf("none\n");
             }
         });
         if (status == 0) {
-            EXPECT_EQ(out.rfind("loaded ", 0), 0u) << out;
+            // An empty file is a missing picture; any other file decodes or is fatal.
+            EXPECT_EQ(out.rfind(bytes.empty() ? "none" : "loaded ", 0), 0u) << out;
             loaded++;
         } else {
             EXPECT_EQ(status, 1) << out;
