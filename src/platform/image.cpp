@@ -30,7 +30,7 @@ static uint32_t read_le32(const uint8_t* p) {
 }
 
 // Refuses headers whose sizes or depths no real picture of the game has, before the decoder
-// allocates from them: the reason, or nullptr. Headers it does not know are left to the
+// allocates from them: the reason, or nullptr. Files too short for a header are left to the
 // decoder.
 static const char* bitmap_header_fault(const uint8_t* bytes, int size) {
     if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
@@ -41,7 +41,8 @@ static const char* bitmap_header_fault(const uint8_t* bytes, int size) {
         width = read_le16(bytes + 18);
         height = read_le16(bytes + 20);
         bit_count = read_le16(bytes + 24);
-    } else if (header_size >= 40 && size >= 54) {
+    } else if (size >= 54) {
+        // The decoder reads every other header size with the usual 40-byte layout.
         width = int32_t(read_le32(bytes + 18));
         height = int32_t(read_le32(bytes + 22));
         bit_count = read_le16(bytes + 28);

@@ -118,6 +118,8 @@ TEST_P(ImageTest, UndecodableOrOversizedPicturesAreFatal) {
     huge_palette[47] = 0x01;
     auto deep = make_bmp8(2, 2, {{1, 2, 3}}, {0, 0, 0, 0});
     deep[29] = 0x08;  // 2056 bits per pixel
+    auto odd_header = deep;
+    odd_header[14] = 32;  // an info block size no format has, read as the usual one
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -127,6 +129,7 @@ TEST_P(ImageTest, UndecodableOrOversizedPicturesAreFatal) {
         {"width 5000", oversized},
         {"palette bigger than the bits allow", huge_palette},
         {"no real bit count", deep},
+        {"no real bit count behind an odd header size", odd_header},
         {"truncated pixels", std::vector<uint8_t>(whole.begin(), whole.begin() + 70)},
     };
     for (const Case& c : cases) {
