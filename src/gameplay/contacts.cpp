@@ -38,7 +38,6 @@ constexpr int ITEM_REACH_X = 19;
 constexpr int EXTRA_TIME_MS = 20000;
 constexpr int HOMING_MAX_DY2 = 22000;
 constexpr int HOMING_MAX_DX2 = 58000;
-constexpr int DEFEATED_BOSS_STATE = 15;
 
 void gain_life() {
     if (lives >= MAX_LIVES) return;
@@ -63,7 +62,7 @@ void bounce_off_stomp() {
 }
 
 bool stage_contact_active(int state) {
-    return player.invulnerable == 0 && state != PLAYER_STATE_LEVEL_DONE;
+    return player.invulnerable == 0 && state != STATE_LEVEL_DONE;
 }
 
 void advance_powerup_sequence() {
@@ -261,7 +260,7 @@ void touch_enemies(int state) {
 
 int touch_boss(int state) {
     if (boss.hit_points == 0) {
-        if (state != DEFEATED_BOSS_STATE) {
+        if (state != STATE_PAUSE) {
             --boss.flash;
             if (boss.flash == 0) return PLAYER_FINISHED;
         }

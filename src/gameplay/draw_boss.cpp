@@ -42,7 +42,7 @@ int boss_sink_depth() {
 void draw_boss(int state, int camera) {
     int sink = boss_sink_depth();
     int visible = boss.height - sink;
-    if (boss.flash != 0 && state != 15) boss.flash--;
+    if (boss.flash != 0 && state != STATE_PAUSE) boss.flash--;
     if ((boss.flash != 0 && (boss.flash & 4) != 0) || visible <= 0) return;
     int entry = boss_frame_entry(boss_logical_frame());
     if (entry < 0 || entry >= 2 * boss_frame_count || !boss_frames) return;

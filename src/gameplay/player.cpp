@@ -95,7 +95,7 @@ struct Rise {
 
 Rise rise(const Probe& probe, int bonus_stage, int state) {
     int fine = player.fine_y - jump_velocity;
-    if (state == PLAYER_STATE_LEVEL_DONE) jump_locked = 1;
+    if (state == STATE_LEVEL_DONE) jump_locked = 1;
     if (jump_locked == 1 || dying) {
         jump_velocity += (jump_hold >> 2) - 5;
         if (jump_velocity < 0) jump_velocity = 0;
@@ -195,7 +195,7 @@ Fall fall(const Probe& probe, int state) {
         for (int col : probe.col) sum += cell_hazard(col, feet);
     }
     if (sum > 0) {
-        if (state != PLAYER_STATE_LEVEL_DONE) {
+        if (state != STATE_LEVEL_DONE) {
             if (player_protected() && sum < 6) {
                 if (player.invulnerable == 0) damage_player(2);
             } else if (sum == 6) {
@@ -250,7 +250,7 @@ int walk_control(int bonus_stage, int state, int brake, int cap) {
     const int left = mirror_controls ? INPUT_RIGHT : INPUT_LEFT;
     int push = 0;
     if ((input_held & right) != 0 ||
-        (state == PLAYER_STATE_LEVEL_DONE && jump_velocity == 0 && !bonus_stage))
+        (state == STATE_LEVEL_DONE && jump_velocity == 0 && !bonus_stage))
         push = 1;
     else if ((input_held & left) != 0)
         push = -1;
@@ -303,7 +303,7 @@ MoveOutcome move_sideways(int move, int* top, int start_fine_y, int boss_stage, 
     }
     const bool past_right_end = probe * CELL_SIZE >= level.width_px;
     if (any_hazard && all_open_or_hazard) {
-        if (state != PLAYER_STATE_LEVEL_DONE) hit_hazard();
+        if (state != STATE_LEVEL_DONE) hit_hazard();
         store_x(nx);
         return dying ? MOVE_DIED : MOVE_GO_ON;
     }
@@ -400,8 +400,8 @@ void start_jump() {
 // Steps 13 to 19: camera, time-out, jump start, fire, checkpoint.
 int finish_frame(int bonus_stage, int state) {
     follow_with_camera();
-    if (!dying && time_left <= 0 && state != PLAYER_STATE_LEVEL_DONE &&
-        state != PLAYER_STATE_GAME_OVER) {
+    if (!dying && time_left <= 0 && state != STATE_LEVEL_DONE &&
+        state != STATE_GAME_OVER) {
         if (bonus_stage) return PLAYER_BONUS_TIMEOUT;
         start_player_death(0, 0);
     }
@@ -450,7 +450,7 @@ int update_player(int bonus_stage, int boss_stage, int state) {
     const int start_fine_y = player.fine_y;
 
     if (hurt_bounce != 0 && --hurt_bounce == 0) start_hurt_bounce(0);
-    if (state >= PLAYER_STATE_LEVEL_DONE && player.x >= level.width_px) return PLAYER_CONTINUE;
+    if (state >= STATE_LEVEL_DONE && player.x >= level.width_px) return PLAYER_CONTINUE;
 
     const Probe probe = probe_columns(player.x);
     int top = 0;
@@ -469,7 +469,7 @@ int update_player(int bonus_stage, int boss_stage, int state) {
     if (jump_velocity == 0 && weather) brake = weather_kind == 0 ? 1 : 2;
     const int cap = weather ? (weather_kind == 0 ? 40 : 44) : WALK_SPEED_MAX;
 
-    if (state == PLAYER_STATE_LEVEL_DONE && (bonus_stage || boss_stage)) return PLAYER_CONTINUE;
+    if (state == STATE_LEVEL_DONE && (bonus_stage || boss_stage)) return PLAYER_CONTINUE;
     if (dying) return finish_frame(bonus_stage, state);
 
     const int move = walk_control(bonus_stage, state, brake, cap);
@@ -483,8 +483,8 @@ int update_player(int bonus_stage, int boss_stage, int state) {
     if (dying) return finish_frame(bonus_stage, state);
 
     const bool rising_invulnerable = player.invulnerable != 0 && jump_velocity != 0;
-    if (!rising_invulnerable && !bonus_stage && state != PLAYER_STATE_BOSS_DIALOGUE &&
-        state != PLAYER_STATE_GET_READY) {
+    if (!rising_invulnerable && !bonus_stage && state != STATE_WORLD_INTRO &&
+        state != STATE_GET_READY) {
         touch_enemies(state);
         if (boss_stage && !dying) {
             const int result = touch_boss(state);

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gameplay/stage_states.h"
+
 struct PlayerState {
     int32_t x;  // top-left of her 24x24 frame in level pixels
     int32_t y;
@@ -23,14 +25,6 @@ enum PlayerResult {
     PLAYER_FINISHED = 1,
     PLAYER_BONUS_ENTRANCE = 2,  // + entrance index
 };
-
-// Play states that change what the update does.
-constexpr int PLAYER_STATE_PLAY = 0;
-constexpr int PLAYER_STATE_BOSS_DIALOGUE = 13;
-constexpr int PLAYER_STATE_GET_READY = 14;
-constexpr int PLAYER_STATE_PAUSE = 15;
-constexpr int PLAYER_STATE_GAME_OVER = 16;
-constexpr int PLAYER_STATE_LEVEL_DONE = 20;
 
 constexpr int JUMP_SPEED = 22;
 constexpr int JUMP_HOLD_MAX = 16;

@@ -18,7 +18,7 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
-#include "screens/stage_states.h"
+#include "gameplay/stage_states.h"
 #include "screens/wheel.h"
 
 int test_mode = 0;

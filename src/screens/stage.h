@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screens/stage_states.h"
+#include "gameplay/stage_states.h"
 
 constexpr int BANNER_COUNT = 4;
 constexpr int BANNER_GONE = -560;

@@ -231,7 +231,7 @@ TEST(EnemyContact, NothingWhileInvulnerableOrWalkingOut) {
     touch_enemies(0);
     EXPECT_EQ(player.health, 5);
     meet_enemy(1, false);
-    touch_enemies(PLAYER_STATE_LEVEL_DONE);
+    touch_enemies(STATE_LEVEL_DONE);
     EXPECT_EQ(player.health, 5);
 }
 

@@ -458,7 +458,7 @@ TEST(HeroineStage, TimeOutKillsOrEndsABonusStage) {
 TEST(HeroineStage, LevelDoneWalksHerOutUnhurtAndStopsPastTheEnd) {
     flat_stage(40, 60, [](LevelBuilder& b) { b.set(20, GROUND_ROW - 1, HAZARD); });
     FrameOptions done;
-    done.state = PLAYER_STATE_LEVEL_DONE;
+    done.state = STATE_LEVEL_DONE;
     int result = 0;
     for (int i = 0; i < 300 && result == 0; ++i) result = run_frame(0, done);
     EXPECT_EQ(result, PLAYER_FINISHED);

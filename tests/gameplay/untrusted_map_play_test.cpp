@@ -48,7 +48,7 @@ TEST(UntrustedMapPlay, RandomMapsOfAnyWidthPlayWithoutLeavingThePlanes) {
         player_weapon = round % 4;
         const FrameOptions options{.bonus_stage = bonus ? 1 : 0,
                                    .boss_stage = chase ? 1 : 0,
-                                   .state = round % 11 == 0 ? PLAYER_STATE_LEVEL_DONE : 0};
+                                   .state = round % 11 == 0 ? STATE_LEVEL_DONE : 0};
         const int widest_view = level.width_px > 320 ? level.width_px - 320 : 0;
         for (int frame = 0; frame < 300; ++frame) {
             const int result = run_frame(static_cast<int>(gen() & 0xFC), options);

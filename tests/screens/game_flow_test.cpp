@@ -28,7 +28,7 @@
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
-#include "screens/stage_states.h"
+#include "gameplay/stage_states.h"
 #include "screens/wheel.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The states of the one state loop that runs the title, the name entry and every stage, and
+// The states of the one state loop that runs the title, the name entry and every stage (the
+// heroine's update and the drawing look at some of them), and
 // the outcomes its runs return.
 #pragma once
 
