@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <initializer_list>
 #include <vector>
@@ -277,6 +278,31 @@ TEST_F(InputTest, ReleaseWaitStopsForAClosedWindowAndLeavesTheQuitForThePoll) {
     poll_input();
     EXPECT_EQ(quit_requested, 1);
     EXPECT_EQ(abort_screen, 1);
+}
+
+// The window closed before the wait began: a poll took the quit event already, so only the
+// flag tells. A held button must not keep the game waiting (the watchdog ends a hung wait).
+TEST_F(InputTest, ReleaseWaitStopsWhenTheQuitEventWasAlreadyTaken) {
+    for (bool through_poll : {true, false}) {
+        SCOPED_TRACE(through_poll);
+        hold({PAD_FIRE});
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                if (through_poll) {
+                    SDL_Event quit = {};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                    poll_input();
+                } else {
+                    quit_requested = abort_screen = 1;
+                }
+                if (!quit_requested) std::exit(2);
+                wait_input_released();
+                std::exit(scripted_buttons[PAD_FIRE] == 1 ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(InputTest, BindingSequenceGivesThreeDistinctButtons) {
