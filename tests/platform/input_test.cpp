@@ -4,7 +4,6 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <initializer_list>
 #include <vector>
@@ -281,27 +280,26 @@ TEST_F(InputTest, ReleaseWaitStopsForAClosedWindowAndLeavesTheQuitForThePoll) {
 }
 
 // The window closed before the wait began: a poll took the quit event already, so only the
-// flag tells. A held button must not keep the game waiting (the watchdog ends a hung wait).
+// flag tells. A held button must not keep the game waiting (the pad lets go after 100 looks,
+// so a wait that missed the quit still ends, with the button up).
 TEST_F(InputTest, ReleaseWaitStopsWhenTheQuitEventWasAlreadyTaken) {
     for (bool through_poll : {true, false}) {
         SCOPED_TRACE(through_poll);
+        quit_requested = abort_screen = 0;
         hold({PAD_FIRE});
-        EXPECT_EXIT(
-            {
-                alarm(20);
-                if (through_poll) {
-                    SDL_Event quit = {};
-                    quit.type = SDL_QUIT;
-                    SDL_PushEvent(&quit);
-                    poll_input();
-                } else {
-                    quit_requested = abort_screen = 1;
-                }
-                if (!quit_requested) std::exit(2);
-                wait_input_released();
-                std::exit(scripted_buttons[PAD_FIRE] == 1 ? 0 : 3);
-            },
-            ::testing::ExitedWithCode(0), "");
+        if (through_poll) {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            ASSERT_EQ(SDL_PushEvent(&quit), 0);
+            poll_input();
+        } else {
+            quit_requested = abort_screen = 1;
+        }
+        ASSERT_EQ(quit_requested, 1);
+        refreshes_until_release = 100;
+        wait_input_released();
+        EXPECT_EQ(scripted_buttons[PAD_FIRE], 1);
+        EXPECT_EQ(last_button, -1);
     }
 }
 
