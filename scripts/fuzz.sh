@@ -3,6 +3,7 @@
 # and the game's own files, and runs them.
 #
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]   each target for SECONDS (default 600), in turn
+#   bash scripts/fuzz.sh --runs N [TARGET...]    each target for N executions after its corpus
 #   bash scripts/fuzz.sh --smoke                 CI's regression run: a fixed number of
 #                                                executions per target after its whole corpus
 #   bash scripts/fuzz.sh --list                  the target names
@@ -27,6 +28,10 @@ if [ "${1:-}" = "--list" ]; then
 elif [ "${1:-}" = "--smoke" ]; then
     mode=smoke
     shift
+elif [ "${1:-}" = "--runs" ] && [[ "${2:-}" =~ ^[0-9]+$ ]]; then
+    mode=runs
+    runs=$2
+    shift 2
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     seconds=$1
     shift
@@ -92,6 +97,8 @@ for t in "${targets[@]}"; do
     [ -f "$top/tests/fuzz/dict/$kind.dict" ] && options+=(-dict="$top/tests/fuzz/dict/$kind.dict")
     if [ "$mode" = smoke ]; then
         options+=(-runs=$smoke_runs -seed=1)
+    elif [ "$mode" = runs ]; then
+        options+=(-runs="$runs")
     else
         options+=(-max_total_time="$seconds")
     fi
