@@ -65,11 +65,19 @@ static uint32_t read_le(const uint8_t* p, int width) {
 // count and sample rate of the format chunk, and the mixer's converter overruns its filter
 // list on values no real effect has. Bytes of other kinds are left to the decoder.
 static const char* wave_fault(const uint8_t* bytes, int size) {
-    if (size < 4 || std::memcmp(bytes, "RIFF", 4) != 0) return nullptr;
+    // The mixer hands files that begin with either word to the wave decoder.
+    if (size < 4 || (std::memcmp(bytes, "RIFF", 4) != 0 && std::memcmp(bytes, "WAVE", 4) != 0)) {
+        return nullptr;
+    }
     if (size < 12) return "sound header cut short";
-    // "RIFF" followed at once by "WAVE" is read as a file without the length word.
-    long p = std::memcmp(bytes + 4, "WAVE", 4) == 0 ? 8 : 12;
-    if (p == 12 && std::memcmp(bytes + 8, "WAVE", 4) != 0) return nullptr;
+    // The decoder takes "WAVE" as the second word, after anything, for a file without the
+    // length word; otherwise it wants "RIFF", a length and "WAVE".
+    long p = 12;
+    if (std::memcmp(bytes + 4, "WAVE", 4) == 0) {
+        p = 8;
+    } else if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        return nullptr;
+    }
     bool format_seen = false;
     for (;;) {
         if (p + 8 > size) return "sound data cut short";

@@ -4,8 +4,8 @@
 #include "gameplay/level.h"
 #include "platform/archive.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    start_fuzz_target();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    start_fuzz_target(argc, argv);
     return 0;
 }
 

@@ -2,8 +2,8 @@
 #include "fuzz_support.h"
 #include "screens/passwords.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    start_fuzz_target();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    start_fuzz_target(argc, argv);
     return 0;
 }
 

@@ -7,8 +7,8 @@
 #include "platform/image.h"
 #include "platform/video.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    start_fuzz_target();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    start_fuzz_target(argc, argv);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     set_video_mode(0, 0, FUZZ_DEPTH);
     if (!screen) return 1;

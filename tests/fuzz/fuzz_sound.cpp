@@ -10,8 +10,8 @@
 #include "platform/sound.h"
 #include "zda_writer.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    start_fuzz_target();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    start_fuzz_target(argc, argv);
     if (SDL_Init(SDL_INIT_AUDIO) != 0) return 1;
     return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -32,7 +33,27 @@ void remove_scratch() {
 
 }  // namespace
 
-void start_fuzz_target() {
+// The argument with a relative path made absolute (kept for the whole run), or itself.
+static char* absolute_argument(char* arg) {
+    static const char* const path_flags[] = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file="};
+    std::string prefix, path = arg;
+    if (arg[0] == '-') {
+        path.clear();
+        for (const char* flag : path_flags) {
+            if (std::strncmp(arg, flag, std::strlen(flag)) == 0) {
+                prefix = flag;
+                path = arg + prefix.size();
+            }
+        }
+    }
+    if (path.empty() || path[0] == '/') return arg;
+    std::string whole = prefix + (std::filesystem::current_path() / path).string();
+    return strdup(whole.c_str());
+}
+
+void start_fuzz_target(int* argc, char*** argv) {
+    for (int i = 1; argc && argv && i < *argc; i++) (*argv)[i] = absolute_argument((*argv)[i]);
     const char* shm = "/dev/shm";
     std::string base = std::filesystem::is_directory(shm) && access(shm, W_OK) == 0
                            ? shm

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -166,6 +167,13 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
     std::vector<uint8_t> no_data(good.begin(), good.begin() + 36);
     std::vector<uint8_t> short_format = good;
     set32(short_format, 16, 8);  // the format read as 8 bytes, then a chunk from its middle
+    // Without the length word: the chunks follow "WAVE" at once, whatever the first word is.
+    std::vector<uint8_t> headless = good;
+    headless.erase(headless.begin() + 4, headless.begin() + 8);
+    std::vector<uint8_t> headless_huge = headless;
+    set32(headless_huge, 36, 3823363043u);
+    std::vector<uint8_t> wave_wave = headless_huge;
+    std::copy_n("WAVE", 4, wave_wave.begin());
     std::vector<uint8_t> huge_list = good;
     const uint8_t list[] = {'L', 'I', 'S', 'T', 0, 0, 0, 0xF0};
     huge_list.insert(huge_list.begin() + 12, list, list + sizeof list);
@@ -182,6 +190,10 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
         {"format chunk too short", short_format, "Unable to load sound: bad sound format\n"},
         {"list chunk of 4 GB before the format", huge_list,
          "Unable to load sound: sound data cut short\n"},
+        {"no length word, data chunk of 3.8 GB", headless_huge,
+         "Unable to load sound: sound data cut short\n"},
+        {"WAVE twice, data chunk of 3.8 GB", wave_wave,
+         "Unable to load sound: sound data cut short\n"},
         {"RIFF and nothing more",
          {'R', 'I', 'F', 'F', 1, 0},
          "Unable to load sound: sound header cut short\n"},
@@ -193,6 +205,13 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
         auto [out, status] = run_load_sounds();
         EXPECT_EQ(status, 1) << c.name;
         EXPECT_EQ(out, c.message) << c.name;
+    }
+    // Whole files of both forms load.
+    for (const std::vector<uint8_t>& whole : {good, headless}) {
+        std::vector<ZdaEntry> entries = sound_entries();
+        entries[5].bytes = whole;
+        write_archive("sound", entries);
+        EXPECT_EQ(run_load_sounds(), std::make_pair(std::string(), 0));
     }
 }
 
