@@ -271,7 +271,9 @@ static void draw_effects_around(int x, int y) {
 
 int draw_player(int state, int marker_flag) {
     int x = player_screen_x(), y = player.y;
-    bool hidden = state == STATE_PAUSE || (player.invulnerable != 0 && (player.invulnerable & 4) != 0);
+    // Her blink is frozen in the pause: an invulnerable heroine stays hidden there.
+    bool hidden =
+        player.invulnerable != 0 && ((player.invulnerable & 4) != 0 || state == STATE_PAUSE);
     if (y <= -24) {
         if (marker_flag == 0) {
             if (!hidden) blit_whole(wheel_cursor_image, x + 4, 18);
