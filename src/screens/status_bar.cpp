@@ -99,7 +99,7 @@ void draw_status_bar(int state, int boss_stage, int bonus_stage) {
     if (boss_stage && boss_index >= 0 && boss_index < 7) {
         blit_whole(hud_piece_image, 2, 21);
         fill_bar(3, 22, boss_bar_width(boss_health_bar, boss_full_hit_points(boss_index)));
-        draw_small_text(boss_name(boss_index), 52, 21, 0);
+        draw_small_text(boss_name(boss_index), BOSS_NAME_X, 21, 0);
     }
     draw_small_number(score, 52, 11, 7, 1, 0);
     draw_power_icons();
