@@ -97,8 +97,11 @@ TEST(StageLoop, PauseFreezesTheClockAndStartResumes) {
     EXPECT_EQ(game.run.fade, 252);
     EXPECT_EQ(pause_lock, PAUSE_LOCK_FRAMES);
     int x = player.x, invulnerable = player.invulnerable, time = time_left;
-    game.run_frames(200, {PAD_RIGHT});
+    game.run_frames(100, {PAD_RIGHT});
+    advance_clock(5000);  // a pause of some seconds
+    game.run_frames(100, {PAD_RIGHT});
     EXPECT_EQ(game.run.state, STATE_PAUSE);
+    EXPECT_EQ(time_left, time);
     EXPECT_EQ(player.x, x);
     EXPECT_EQ(player.invulnerable, invulnerable);
     EXPECT_EQ(game.run.fade, 128);
@@ -107,8 +110,10 @@ TEST(StageLoop, PauseFreezesTheClockAndStartResumes) {
     ASSERT_EQ(game.run.state, STATE_PLAY);
     EXPECT_EQ(game.run.clock_limit, time);
     EXPECT_EQ(pause_lock, PAUSE_LOCK_FRAMES) << "not counted during the pause";
-    // Start within the lock does not pause again; after it, it does.
+    // The clock starts again from the paused time: the pause cost the player no seconds.
     game.run_frames(40);
+    EXPECT_EQ(time_left, time);
+    // Start within the lock does not pause again; after it, it does.
     game.press(PAD_START);
     EXPECT_EQ(game.run.state, STATE_PLAY);
     game.run_frames(60);
