@@ -169,14 +169,10 @@ int leave_stage(StageRun& run) {
     return run.outcome;
 }
 
-static int confirm_event() {
-    return input_event == INPUT_START || input_event == INPUT_JUMP;
-}
-
 // The boss talks before the fight; until the lines are written she goes straight to the
 // get-ready banners.
 static void step_boss_dialogue(StageRun& run) {
-    if (confirm_event()) boss_dialogue_line++;
+    if (start_or_jump_released()) boss_dialogue_line++;
     run.state = STATE_GET_READY;
 }
 
@@ -185,7 +181,7 @@ static void step_world_intro(StageRun& run) {
     if (x > 160) {
         x -= 8;
     } else if (x > -240) {
-        x = confirm_event() ? -240 : x - 4;
+        x = start_or_jump_released() ? -240 : x - 4;
     } else if (x > BANNER_GONE) {
         x -= 8;
     } else {
@@ -202,7 +198,7 @@ static int step_get_ready(StageRun& run) {
             play_jingle(jingle_getready, jingle_getready_size, music_volume);
         return 0;
     }
-    if (!confirm_event()) return 0;
+    if (!start_or_jump_released()) return 0;
     stage_start_ms = read_timer_ms();
     run.clock_limit = run.stage_limit;
     player.invulnerable = 64;
@@ -227,7 +223,7 @@ static InputResult step_state_input(StageRun& run) {
         case STATE_UNLOCKED:
             return INPUT_GO_ON;
         case STATE_GAME_OVER_WAIT:
-            return confirm_event() ? INPUT_LEAVE : INPUT_GO_ON;
+            return start_or_jump_released() ? INPUT_LEAVE : INPUT_GO_ON;
         case STATE_TITLE:
         case STATE_MENU_START:
         case STATE_MENU_CONTINUE:

@@ -16,10 +16,6 @@ int world_bonus() {
     return (level_position / 9 + 1) * 1000;
 }
 
-static bool confirmed() {
-    return input_event == INPUT_START || input_event == INPUT_JUMP;
-}
-
 void step_bonus_ruby_tally() {
     if ((frame_cycle & 1) == 0 || bonus_ruby_tally <= 0) return;
     const int step = bonus_ruby_tally > 10 ? 2 : 1;
@@ -45,7 +41,7 @@ static void show_perfect(StageRun& run) {
 }
 
 int step_tally_input(StageRun& run) {
-    if (!confirmed()) return 0;
+    if (!start_or_jump_released()) return 0;
     switch (run.state) {
         case STATE_TALLY_RUBIES:
             add_score(rubies * time_left);

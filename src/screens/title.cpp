@@ -25,10 +25,6 @@ void restart_scroll_text() {
     scroll_pos = 0;
 }
 
-static bool confirmed() {
-    return input_event == INPUT_START || input_event == INPUT_JUMP;
-}
-
 // A direction given by its release this frame or held down.
 static bool direction(int bit) {
     return input_event == bit || (input_held & bit) != 0;
@@ -81,7 +77,7 @@ static TitleAction confirm_menu_item(int& state) {
 }
 
 static TitleAction step_menu(int& state) {
-    if (confirmed()) return confirm_menu_item(state);
+    if (start_or_jump_released()) return confirm_menu_item(state);
     if (input_event == INPUT_UP) {
         state = state == STATE_MENU_START ? STATE_MENU_EXIT : state - 1;
         if (state == STATE_MENU_CONTINUE && !saved_code_exists()) state = STATE_MENU_START;
@@ -185,7 +181,7 @@ static void step_options(int& state) {
         step_binding();
         return;
     }
-    if (confirmed()) {
+    if (start_or_jump_released()) {
         confirm_option(state);
     } else if (ruby_anim_frame != 0) {
         ruby_anim_frame--;
@@ -215,7 +211,7 @@ TitleAction step_title_input(int& state) {
     switch (state) {
         case STATE_TITLE:
         case STATE_HISCORES:
-            if (confirmed()) state = menu_home_state();
+            if (start_or_jump_released()) state = menu_home_state();
             return TITLE_GO_ON;
         case STATE_MENU_START:
         case STATE_MENU_CONTINUE:
