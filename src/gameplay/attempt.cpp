@@ -14,6 +14,7 @@
 #include "gameplay/shots.h"
 #include "platform/input.h"
 #include "platform/tile_tables.h"
+#include "platform/video.h"
 
 int level_position = 0;
 int time_left = 0;
@@ -41,8 +42,6 @@ int trainer_weapon = 0;
 namespace {
 
 constexpr int CHASE_START_COLUMN = 32;
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_CENTRE = 160;
 constexpr int LAST_ROW = MAP_ROWS - 1;
 
 bool start_footing(int col, int row) {
@@ -122,9 +121,9 @@ void reset_heroine() {
 }  // namespace
 
 int camera_for(int x) {
-    int camera = x - SCREEN_CENTRE;
-    if (x > level.width_px - SCREEN_CENTRE) camera = level.width_px - SCREEN_WIDTH;
-    if (x < SCREEN_CENTRE || camera < 0) camera = 0;  // also a map narrower than the screen
+    int camera = x - SCREEN_CENTRE_X;
+    if (x > level.width_px - SCREEN_CENTRE_X) camera = level.width_px - SCREEN_W;
+    if (x < SCREEN_CENTRE_X || camera < 0) camera = 0;  // also a map narrower than the screen
     return camera;
 }
 

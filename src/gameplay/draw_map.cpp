@@ -239,9 +239,9 @@ void draw_backdrop_bands() {
 
 int player_screen_x() {
     if (boss_index == CHASE_BOSS_INDEX) return player.x - camera_x;
-    if (player.x < 160) return player.x;
-    if (player.x >= level.width_px - 160) return player.x - (level.width_px - 320);
-    return 160;
+    if (player.x < SCREEN_CENTRE_X) return player.x;
+    if (player.x >= level.width_px - SCREEN_CENTRE_X) return player.x - (level.width_px - SCREEN_W);
+    return SCREEN_CENTRE_X;
 }
 
 static int player_frame_set() {

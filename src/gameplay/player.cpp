@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/tile_tables.h"
+#include "platform/video.h"
 
 PlayerState player{};
 
@@ -38,8 +39,6 @@ namespace {
 
 constexpr int DUST_FRAMES = 4;
 constexpr int JUMP_SOUND_DELAY = 10;
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_CENTRE = 160;
 
 struct Probe {
     int col[3];
@@ -362,7 +361,7 @@ int pick_up_tiles(int top, int bonus_stage) {
 void follow_with_camera() {
     if (boss_index == CHASE_BOSS_INDEX) {
         camera_x = shift_down(boss.fine_x, 1);
-        if (camera_x > level.width_px - SCREEN_WIDTH) camera_x = level.width_px - SCREEN_WIDTH;
+        if (camera_x > level.width_px - SCREEN_W) camera_x = level.width_px - SCREEN_W;
         if (camera_x < 0) camera_x = 0;
         if (dying) return;
         if (player.x < camera_x) {

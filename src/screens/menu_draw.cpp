@@ -17,7 +17,7 @@
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
-#include "screens/stage.h"
+#include "screens/stage_view.h"
 #include "screens/status_bar.h"
 #include "screens/texts.h"
 #include "screens/title.h"
@@ -42,7 +42,7 @@ void draw_centred_number(int value, int y, int set) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     const int length = int(std::strlen(text));
-    draw_big_text(text, length, 160 - ((BIG_GLYPH_ADVANCE * length) >> 1), y, set);
+    draw_big_text(text, length, SCREEN_CENTRE_X - ((BIG_GLYPH_ADVANCE * length) >> 1), y, set);
 }
 
 static void draw_scroll_bar_and_footer() {

@@ -131,7 +131,7 @@ static void respawn(StageRun& run) {
     run.fade = 0;
     start_stage_weather();
     Mix_HaltMusic();
-    run.banner_x = {400, 480, 560, 640};
+    run.banner_x = BANNER_START_X;
     run.state = STATE_GET_READY;
     run.music_started = 0;
 }

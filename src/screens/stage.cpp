@@ -26,11 +26,9 @@
 #include "screens/tally.h"
 #include "screens/title.h"
 
-SDL_Surface* stage_background = nullptr;
 int pause_lock = 0;
 int paused_time_left = 0;
 int boss_dialogue_line = 0;
-int boss_health_bar = 0;
 
 // Index 0 is the title picture, 2 the bonus rooms' picture; the rest are the worlds' stages
 // and boss arenas.
@@ -39,8 +37,6 @@ const char* const background_names[BACKGROUND_COUNT] = {
     "background3", "background4", "background5", "background7", "background6",
     "boss2bkg",    "boss1bkg",    "boss3bkg",    "boss4bkg",    "boss5bkg",
 };
-
-static const std::array<int, BANNER_COUNT> BANNERS_IN = {400, 480, 560, 640};
 
 int is_bonus_stage_name(const char* name) {
     return name != nullptr && std::strncmp(name, "bonus", 5) == 0;
@@ -54,10 +50,6 @@ int stage_time_limit(int limit_s, int ordinary_stage) {
     if (!ordinary_stage) return limit_s;
     int limit = limit_s + extra_time_cheat;
     return limit >= 999 ? 999 : limit;
-}
-
-int shown_stage_number(int position) {
-    return position - position / 9 + 1;
 }
 
 static void prepare_tileset(int tileset) {
@@ -145,7 +137,7 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
     stage_start_ms = read_timer_ms();
     pause_lock = 0;
     if (run.state >= STATE_BOSS_DIALOGUE && run.state <= STATE_GET_READY) {
-        run.banner_x = BANNERS_IN;
+        run.banner_x = BANNER_START_X;
         run.fade = 0;
     } else {
         run.banner_x.fill(BANNER_GONE);
@@ -186,7 +178,7 @@ static void step_world_intro(StageRun& run) {
         x -= 8;
     } else {
         run.state = STATE_GET_READY;
-        run.banner_x = BANNERS_IN;
+        run.banner_x = BANNER_START_X;
     }
 }
 

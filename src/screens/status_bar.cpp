@@ -8,7 +8,7 @@
 #include "platform/sound.h"
 #include "platform/sprites.h"
 #include "platform/video.h"
-#include "screens/stage.h"
+#include "screens/stage_view.h"
 #include "screens/texts.h"
 
 static int clamp_width(int v) {
@@ -92,7 +92,7 @@ static void draw_time(int state, int bonus_stage) {
 }
 
 void draw_status_bar(int state, int boss_stage, int bonus_stage) {
-    SDL_Rect strip = {0, 10, 320, 10};
+    SDL_Rect strip = {0, 10, SCREEN_W, 10};
     SDL_FillRect(screen, &strip, SDL_MapRGB(screen->format, 255, 255, 255));
     blit_whole(hud_piece_image, 2, 11);
     fill_bar(3, 12, health_bar_width(health_bar));
