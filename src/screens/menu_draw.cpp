@@ -138,7 +138,7 @@ static void draw_options() {
 void draw_title_screen(int state) {
     switch (state) {
         case STATE_TITLE:
-            if (ruby_anim_frame <= 59)
+            if (title_blink_counter <= 59)
                 draw_small_text_centered(game_text(TEXT_PRESS_START_TO_PLAY), 132, SET_SMALL);
             draw_scroll_bar_and_footer();
             break;

@@ -202,13 +202,15 @@ InputResult step_pause(StageRun& run) {
 
 void step_play_fade(StageRun& run) {
     int& fade = run.fade;
+    // The boss timer doubles as the hold of the half-dark screen after a death.
+    int& death_hold = boss_timer;
     if (dying && lives > 1) {
         if (fade < 0) {
             fade = 252;
-            boss_timer = DEATH_HOLD_FRAMES;
+            death_hold = DEATH_HOLD_FRAMES;
         } else if (fade == 128) {
-            if (boss_timer > 0) {
-                boss_timer--;
+            if (death_hold > 0) {
+                death_hold--;
             } else {
                 fade -= 4;
             }
