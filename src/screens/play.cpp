@@ -185,7 +185,7 @@ PlayStepResult run_play_steps(StageRun& run) {
 }
 
 InputResult step_pause(StageRun& run) {
-    if (input_event == INPUT_START || input_event == INPUT_JUMP) {
+    if (start_or_jump_released()) {
         Mix_VolumeMusic(music_volume);
         run.clock_limit = paused_time_left;
         stage_start_ms = read_timer_ms();
