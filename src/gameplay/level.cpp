@@ -66,7 +66,8 @@ void set_file_code(int col, int row, int code) {
     file_map.cells[cell_index(col, row)] = static_cast<uint8_t>(code);
 }
 
-// Classes an enemy cannot stand on (the loader's rule for placing enemies).
+// Classes that hold nothing up: the loader places no enemy on them, and an item candidate needs
+// one of them in the three cells above it.
 bool gives_no_footing(int cls) {
     return cls == TILE_EMPTY || cls == TILE_HAZARD || cls == TILE_RUBY || cls == TILE_HIDDEN ||
            cls == TILE_EXIT;
