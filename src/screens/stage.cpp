@@ -127,7 +127,7 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
             start_stage_weather();
         }
     }
-    if (run.stage_song && run.state > 0 && run.state != STATE_BOSS_DIALOGUE &&
+    if (run.stage_song && run.state != STATE_PLAY && run.state != STATE_BOSS_DIALOGUE &&
         run.state != STATE_WORLD_INTRO && run.state != STATE_GET_READY) {
         Mix_HaltMusic();
         Mix_VolumeMusic(music_volume);
