@@ -307,6 +307,39 @@ bool body_touches(int c, int f, int x0, int x1, int y0, int y1) {
     return c <= x1 && c + 2 >= x0 && f - 3 <= y1 && f - 1 >= y0;
 }
 
+// ---- The exit ------------------------------------------------------------------------------
+
+// Every exit is a doorway: a whole block of exit cells at least as wide as the heroine and a row
+// taller than her, clear of the map's top, standing on footing, with a walkable place on its
+// left from which she steps in on the ground.
+constexpr int DOOR_MIN_WIDTH = 3;
+constexpr int DOOR_MIN_HEIGHT = 4;
+
+void check_exit_shape(const Map& m, Report& report) {
+    std::vector<uint8_t> done(m.cols * ROWS, 0);
+    for (int c = 0; c < m.cols; c++)
+        for (int r = 0; r < ROWS; r++) {
+            if (done[c * ROWS + r] || m.cls(c, r) != TILE_EXIT) continue;
+            int w = 0, h = 0;
+            while (c + w < m.cols && m.cls(c + w, r) == TILE_EXIT) w++;
+            while (r + h < ROWS && m.cls(c, r + h) == TILE_EXIT) h++;
+            bool whole = true;
+            for (int x = c; x < c + w; x++)
+                for (int y = r; y < r + h; y++) {
+                    whole &= m.cls(x, y) == TILE_EXIT;
+                    done[x * ROWS + y] = 1;
+                }
+            int bottom = r + h;
+            bool stands = bottom < ROWS;
+            for (int x = c; x < c + w && stands; x++) stands = m.footing(x, bottom);
+            bool approach = c > 0 && bottom < ROWS && m.footing(c - 1, bottom);
+            for (int y = bottom - 3; y < bottom && approach; y++) approach = m.safe(c - 1, y);
+            if (!whole || w < DOOR_MIN_WIDTH || h < DOOR_MIN_HEIGHT || r == 0 || !stands ||
+                !approach)
+                report.add("exit at (%d, %d) is no doorway (%d wide)", c, r, w);
+        }
+}
+
 // ---- Arenas --------------------------------------------------------------------------------
 
 struct Rect {
@@ -446,6 +479,7 @@ std::vector<std::string> check_level(const CheckedLevel& level, LevelFacts* fact
     if (stage || level.kind == CHECKED_BONUS) {
         if (!has_exit) report.add("no exit");
         if (!out.exit_reachable) report.add("exit not reachable from the start");
+        if (has_exit) check_exit_shape(m, report);
     } else if (has_exit) {
         report.add("exit in a boss stage");
     }

@@ -228,9 +228,14 @@ struct Sketch {
         bytes[3 + 4 * slot] = static_cast<uint8_t>(x);
         bytes[4 + 4 * slot] = static_cast<uint8_t>(y);
     }
+    // A doorway of exit cells three wide and four high on the ground, in a cliff that runs to
+    // the map's end.
     void exit_gate(int c, int row) {
-        set(c, 0, 255);
-        for (int r = 1; r < row; r++) set(c, r, 239);
+        for (int x = c - 1; x < cols; x++)
+            for (int r = row - 12; r < (x < c ? row - 3 : row); r++)
+                set(x, r, r == row - 12 ? 161 : 170);
+        for (int x = c; x < c + 3; x++)
+            for (int r = row - 4; r < row; r++) set(x, r, 239);
     }
 };
 
@@ -294,6 +299,24 @@ TEST(LevelChecker, FindsEachKindOfFault) {
         {"low ceiling", [](Sketch& s) { s.set(70, 20, 170); }, "three rows"},
         {"checkpoint in the first column", [](Sketch& s) { s.set(1, 20, 199); }, "checkpoint"},
         {"code that is empty in this tileset", [](Sketch& s) { s.set(80, 21, 64); }, "class 0"},
+        {"exit as a bar from the top of the map",
+         [](Sketch& s) {
+             s.set(60, 0, 255);
+             for (int r = 1; r < 22; r++) s.set(60, r, 239);
+         },
+         "no doorway"},
+        {"exit door hanging in the air",
+         [](Sketch& s) {
+             for (int c = 60; c < 63; c++)
+                 for (int r = 12; r < 16; r++) s.set(c, r, 239);
+         },
+         "no doorway"},
+        {"exit door narrower than the heroine",
+         [](Sketch& s) {
+             for (int r = 18; r < 22; r++) s.set(122, r, 170);
+         },
+         "no doorway"},
+        {"exit door walled up on the left", [](Sketch& s) { s.set(119, 21, 170); }, "no doorway"},
         {"entrance over a pit",
          [](Sketch& s) {
              for (int c = 40; c < 44; c++) {

@@ -47,6 +47,10 @@ constexpr int GROUND_TOP = 16;
 constexpr int GROUND_BOTTOM = 26;
 constexpr int NO_GROUND = LEV_ROWS;  // ground row of a pit column
 constexpr int MIN_RUBIES = 6;        // rubies a stage holds at least, when it has the room
+// The exit doorway: as wide as the heroine and a row taller, in a cliff she cannot jump.
+constexpr int DOOR_WIDTH = 3;
+constexpr int DOOR_HEIGHT = 4;
+constexpr int CLIFF_HEIGHT = 12;
 
 // Fixed-seed linear congruential generator; the high bits are the better ones.
 struct Rng {
@@ -413,12 +417,25 @@ void start_level(Level& lv, int cols, int tileset, uint32_t seed) {
     lv.rng.state = seed * 2654435761u + 12345u;
 }
 
-// Exit gate two columns wide from the top of the map down to the ground.
-void put_exit(Level& lv, int c, int g) {
-    for (int i = 0; i < 2; i++) {
-        put(lv, c + i, 0, CODE_EXIT_TOP);
-        for (int r = 1; r < g; r++) put(lv, c + i, r, CODE_EXIT);
+// The way out is a doorway in a cliff of the world's ground: a door-shaped block of exit cells
+// standing on the ground (the game draws them black, the dark inside of the door), framed by
+// stone, with the cliff rising out of reach above it and running on to the map's right end, so
+// the heroine walks in and cannot pass over it.
+void put_exit(Level& lv, int d, int g) {
+    const int top = std::max(1, g - CLIFF_HEIGHT);
+    const int lintel = g - DOOR_HEIGHT - 1;
+    for (int c = d - 1; c < lv.cols; c++) {
+        bool door = c >= d && c < d + DOOR_WIDTH;
+        int last = c == d - 1 || door ? lintel : g - 1;
+        put(lv, c, top, lv.mat->top[c % 3]);
+        for (int r = top + 1; r <= last; r++) put(lv, c, r, lv.mat->fill[(c + r) % 3]);
+        if (c <= d + DOOR_WIDTH) put(lv, c, lintel, lv.mat->step[c % 2]);
+        if (door)
+            for (int r = lintel + 1; r < g; r++) put(lv, c, r, CODE_EXIT);
+        if (c > d - 1) lv.ground[c] = top;
     }
+    put(lv, d - 1, lintel + 1, lv.mat->step[(d + 1) % 2]);
+    for (int r = lintel + 1; r < g; r++) put(lv, d + DOOR_WIDTH, r, lv.mat->step[r % 2]);
 }
 
 void put_checkpoint(Level& lv, int a, int g) {
