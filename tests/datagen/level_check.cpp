@@ -103,7 +103,7 @@ constexpr CodeMeaning object_codes[] = {
     {33, 33, TILE_ENTRANCE},    {43, 44, TILE_RUBY},        {83, 84, TILE_RUBY},
     {45, 47, TILE_BONUS_BLOCK}, {85, 87, TILE_BONUS_BLOCK}, {48, 53, TILE_EMPTY},
     {88, 93, TILE_EMPTY},       {159, 159, TILE_HIDDEN},    {199, 199, TILE_HIDDEN},
-    {239, 239, TILE_EXIT},
+    {239, 239, TILE_EXIT},      {200, 200, TILE_EMPTY},     {207, 207, TILE_EMPTY},
 };
 
 void check_codes(const Map& m, Report& report) {
@@ -305,6 +305,31 @@ std::vector<uint8_t> reachable_from(const Map& m, int c0, int f0) {
 
 bool body_touches(int c, int f, int x0, int x1, int y0, int y1) {
     return c <= x1 && c + 2 >= x0 && f - 3 <= y1 && f - 1 >= y0;
+}
+
+// ---- Pits ----------------------------------------------------------------------------------
+
+// A pit (columns open from the top of the map to its bottom) is at least as wide as the
+// heroine: over a narrower one her body rests on both rims and she never falls in.
+constexpr int MIN_PIT = 3;
+
+void check_pits(const Map& m, Report& report) {
+    auto open_column = [&](int c) {
+        for (int r = 0; r < ROWS; r++)
+            if (!m.safe(c, r)) return false;
+        return true;
+    };
+    for (int c = 0; c < m.cols;) {
+        if (!open_column(c)) {
+            c++;
+            continue;
+        }
+        int w = 0;
+        while (c + w < m.cols && open_column(c + w)) w++;
+        if (w < MIN_PIT && c > 0 && c + w < m.cols)
+            report.add("pit at column %d is %d wide, narrower than the heroine", c, w);
+        c += w;
+    }
 }
 
 // ---- The exit ------------------------------------------------------------------------------
@@ -516,6 +541,8 @@ std::vector<std::string> check_level(const CheckedLevel& level, LevelFacts* fact
             if (below >= ROWS || m.hazard(c, below))
                 report.add("no ground under the entrance at (%d, %d)", c, r);
         }
+
+    check_pits(m, report);
 
     // Three rows of room over every surface.
     for (int c = 0; c < m.cols; c++)

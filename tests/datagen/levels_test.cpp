@@ -299,6 +299,18 @@ TEST(LevelChecker, FindsEachKindOfFault) {
         {"low ceiling", [](Sketch& s) { s.set(70, 20, 170); }, "three rows"},
         {"checkpoint in the first column", [](Sketch& s) { s.set(1, 20, 199); }, "checkpoint"},
         {"code that is empty in this tileset", [](Sketch& s) { s.set(80, 21, 64); }, "class 0"},
+        {"pit narrower than the heroine",
+         [](Sketch& s) {
+             for (int c = 40; c < 42; c++)
+                 for (int r = 22; r < 30; r++) s.set(c, r, 0);
+         },
+         "narrower than the heroine"},
+        {"pit with dark depth",
+         [](Sketch& s) {
+             for (int c = 40; c < 44; c++)
+                 for (int r = 22; r < 30; r++) s.set(c, r, r < 24 ? 0 : r == 24 ? 200 : 207);
+         },
+         ""},
         {"exit as a bar from the top of the map",
          [](Sketch& s) {
              s.set(60, 0, 255);

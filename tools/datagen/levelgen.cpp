@@ -47,6 +47,8 @@ constexpr int GROUND_TOP = 16;
 constexpr int GROUND_BOTTOM = 26;
 constexpr int NO_GROUND = LEV_ROWS;  // ground row of a pit column
 constexpr int MIN_RUBIES = 6;        // rubies a stage holds at least, when it has the room
+// A pit is wider than the heroine, so she can never stand over one on its two rims.
+constexpr int MIN_PIT = 3;
 // The exit doorway: as wide as the heroine and a row taller, in a cliff she cannot jump.
 constexpr int DOOR_WIDTH = 3;
 constexpr int DOOR_HEIGHT = 4;
@@ -98,6 +100,7 @@ struct Level {
     int tileset = 0;
     uint8_t cell[LEV_MAX_COLS][LEV_ROWS] = {};
     int ground[LEV_MAX_COLS] = {};  // standing row of each column, NO_GROUND over pits
+    bool pit[LEV_MAX_COLS] = {};    // open to the bottom of the map
     std::vector<EnemyRecord> enemies;
     const WorldMaterials* mat = nullptr;
     Rng rng{1};
@@ -138,6 +141,7 @@ void raised_column(Level& lv, int c, int top, int base) {
 
 void pit_column(Level& lv, int c) {
     lv.ground[c] = NO_GROUND;
+    lv.pit[c] = true;
 }
 
 void pool_column(Level& lv, int c, int surface, uint8_t surface_code) {
@@ -326,9 +330,9 @@ void emit_step(Level& lv, const StageRules& rules, Cursor& at) {
 
 // A pit, with rubies over its middle for the jump across.
 void emit_gap(Level& lv, const StageRules& rules, Cursor& at) {
-    int width = random_between(lv.rng, 2, rules.max_gap);
+    int width = random_between(lv.rng, MIN_PIT, std::max(MIN_PIT, rules.max_gap));
     int landing = std::clamp(at.g + random_between(lv.rng, -1, 2), GROUND_TOP, GROUND_BOTTOM);
-    if (landing < at.g) width = std::max(2, width - 2);
+    if (landing < at.g) width = std::max(MIN_PIT, width - 2);
     int start = at.c;
     for (int i = 0; i < width; i++) pit_column(lv, at.c++);
     if (width >= 4 && random_chance(lv.rng, 70)) put_ruby(lv, start + width / 2 - 1, at.g - 6);
@@ -337,8 +341,9 @@ void emit_gap(Level& lv, const StageRules& rules, Cursor& at) {
 }
 
 void emit_pool(Level& lv, const StageRules& rules, Cursor& at) {
+    // The liquid lies two rows under the banks, so the pool shows as a basin.
     int width = random_between(lv.rng, 3, rules.max_gap);
-    int surface = at.g + 1;
+    int surface = std::min(at.g + 2, LEV_ROWS - 2);
     for (int i = 0; i < width; i++) {
         uint8_t code =
             i == 0 ? CODE_SURFACE_LEFT : (i == width - 1 ? CODE_SURFACE_RIGHT : CODE_SURFACE);
@@ -361,17 +366,17 @@ void emit_hazard(Level& lv, Cursor& at) {
 // A crossing of floating platforms over a long pit.
 void emit_platforms(Level& lv, const StageRules& rules, Cursor& at) {
     int count = random_between(lv.rng, 1, 3);
-    int widest = std::max(2, rules.max_gap - 1);
+    int widest = std::max(MIN_PIT, rules.max_gap - 1);
     int row = at.g;
     for (int i = 0; i < count; i++) {
-        int gap = random_between(lv.rng, 2, widest);
+        int gap = random_between(lv.rng, MIN_PIT, widest);
         for (int k = 0; k < gap; k++) pit_column(lv, at.c++);
         row = std::clamp(at.g - random_between(lv.rng, 1, 3), GROUND_TOP, GROUND_BOTTOM);
         put_platform(lv, at.c, row);
         if (random_chance(lv.rng, 50)) put_ruby(lv, at.c, row - 3);
         for (int k = 0; k < 3; k++) pit_column(lv, at.c++);
     }
-    int gap = random_between(lv.rng, 2, widest);
+    int gap = random_between(lv.rng, MIN_PIT, widest);
     for (int k = 0; k < gap; k++) pit_column(lv, at.c++);
     emit_flat(lv, at, 3);
 }
@@ -384,13 +389,46 @@ void emit_stairs(Level& lv, const StageRules& rules, Cursor& at) {
     for (int s = 1; s <= steps; s++)
         for (int k = 0; k < 2; k++) raised_column(lv, at.c++, base - s, base);
     if (random_chance(lv.rng, 40)) {
-        int gap = random_between(lv.rng, 2, std::max(2, rules.max_gap - 2));
+        int gap = random_between(lv.rng, MIN_PIT, std::max(MIN_PIT, rules.max_gap - 2));
         for (int k = 0; k < gap; k++) pit_column(lv, at.c++);
         for (int k = 0; k < 2; k++) raised_column(lv, at.c++, base - steps, base);
     }
     for (int s = steps - 1; s >= 1; s--)
         for (int k = 0; k < 2; k++) raised_column(lv, at.c++, base - s, base);
     emit_flat(lv, at, 3);
+}
+
+// Pits read as gaps: the ground at their rims shows the drop, and their depth is dark from a
+// row under the rims down to the map's bottom.
+void shade_pits(Level& lv) {
+    const WorldMaterials& mat = *lv.mat;
+    auto recode_rim = [&](int c, uint8_t top, uint8_t fill) {
+        for (int r = 0; r < LEV_ROWS; r++) {
+            uint8_t& k = lv.cell[c][r];
+            if (std::find(mat.top, mat.top + 3, k) != mat.top + 3) k = top;
+            if (std::find(mat.fill, mat.fill + 3, k) != mat.fill + 3) k = fill;
+        }
+    };
+    for (int c = 0; c < lv.cols; c++) {
+        if (lv.pit[c]) continue;
+        if (c + 1 < lv.cols && lv.pit[c + 1])
+            recode_rim(c, CODE_EDGE_TOP_DROP_RIGHT, CODE_EDGE_FILL_DROP_RIGHT);
+        else if (c > 0 && lv.pit[c - 1])
+            recode_rim(c, CODE_EDGE_TOP_DROP_LEFT, CODE_EDGE_FILL_DROP_LEFT);
+    }
+    for (int a = 0; a < lv.cols; a++) {
+        if (!lv.pit[a] || (a > 0 && lv.pit[a - 1])) continue;
+        int b = a;
+        while (b + 1 < lv.cols && lv.pit[b + 1]) b++;
+        int rim = GROUND_BOTTOM;
+        if (a > 0 && lv.ground[a - 1] != NO_GROUND) rim = std::min(rim, lv.ground[a - 1]);
+        if (b + 1 < lv.cols && lv.ground[b + 1] != NO_GROUND) rim = std::min(rim, lv.ground[b + 1]);
+        int top = std::min(rim + 2, LEV_ROWS - 2);
+        for (int c = a; c <= b; c++)
+            for (int r = top; r < LEV_ROWS; r++)
+                if (lv.cell[c][r] == 0)
+                    put(lv, c, r, r == top ? CODE_PIT_DEPTH_TOP : CODE_PIT_DEPTH);
+    }
 }
 
 // ---- Whole levels --------------------------------------------------------------------------
@@ -533,8 +571,16 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
     emit_flat(lv, at, lv.cols - at.c);
     if (checkpoint) put_checkpoint(lv, a, at.g);
     put_exit(lv, a + end_len / 2, at.g);
+    // A warp block that found no run to its liking goes over the first flat stretch with room.
+    for (int c = std::max(24, secrets.warp_at); secrets.warp_at >= 0 && c + 11 < a; c++) {
+        int g = lv.ground[c];
+        bool flat = g != NO_GROUND;
+        for (int k = 0; k < 11 && flat; k++) flat = lv.ground[c + k] == g;
+        if (flat && dress_warp(lv, c, c + 10, g)) secrets.warp_at = -1;
+    }
     add_bonus_blocks(lv, 24, a, rules.min_blocks);
     if (!rules.bonus) add_ruby_lines(lv, 24, a, false, MIN_RUBIES);
+    shade_pits(lv);
 }
 
 StageRules stage_rules(int world, int stage) {
@@ -659,7 +705,7 @@ void build_chase(Level& lv) {
         // Then one obstacle to jump.
         switch (random_between(lv.rng, 0, 3)) {
             case 0:
-                for (int k = random_between(lv.rng, 2, 4); k > 0; k--) pit_column(lv, at.c++);
+                for (int k = random_between(lv.rng, MIN_PIT, 4); k > 0; k--) pit_column(lv, at.c++);
                 break;
             case 1:
                 for (int k = 0; k < 2; k++) raised_column(lv, at.c++, floor_row - 2, floor_row);
@@ -679,6 +725,7 @@ void build_chase(Level& lv) {
         }
     }
     emit_flat(lv, at, lv.cols - at.c);
+    shade_pits(lv);
 }
 
 }  // namespace

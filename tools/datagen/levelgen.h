@@ -24,6 +24,12 @@ enum LevelCode : uint8_t {
     CODE_HAZARD_STRIP = 106,
     CODE_WARP = 159,  // 3 x 2 of 159
     CODE_CHECKPOINT = 199,
+    CODE_PIT_DEPTH_TOP = 200,  // the dark inside of a pit: its top row, then the depth (empty)
+    CODE_PIT_DEPTH = 207,
+    CODE_EDGE_TOP_DROP_RIGHT = 120,  // ground whose right side drops into a pit (solid)
+    CODE_EDGE_FILL_DROP_RIGHT = 121,
+    CODE_EDGE_TOP_DROP_LEFT = 122,  // ground whose left side drops into a pit (solid)
+    CODE_EDGE_FILL_DROP_LEFT = 123,
     CODE_EXIT = 239,
     CODE_EXIT_TOP = 255,  // exit cell in row 0
 };
