@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #include "platform/tile_tables.h"
@@ -413,14 +414,22 @@ void check_arena(const Map& m, int boss, const std::vector<uint8_t>& seen, Repor
 
 // ---- Enemies -------------------------------------------------------------------------------
 
+// Enemies start with their 24-pixel boxes apart: two that overlap read as one shape.
+constexpr int ENEMY_SPACING = 3;
+
 int check_enemies(const Map& m, const std::vector<uint8_t>& bytes, int start_col, Report& report) {
     int count = 0;
+    std::vector<std::array<int, 3>> placed;
     for (int i = 0; i < 32; i++) {
         int type = bytes[1 + 4 * i];
         int x = bytes[2 + 4 * i] << 8 | bytes[3 + 4 * i];
         int y = bytes[4 + 4 * i];
         if (type == 0 && x == 0 && y == 0) continue;
         count++;
+        for (auto [j, px, py] : placed)
+            if (std::abs(px - x) < ENEMY_SPACING && std::abs(py - y) < ENEMY_SPACING)
+                report.add("enemies %d and %d start on top of each other at column %d", j, i, x);
+        placed.push_back({i, x, y});
         if (type > 11 && type != 100) report.add("enemy %d: undefined type %d", i, type);
         if (x >= m.cols || y >= ROWS) {
             report.add("enemy %d outside the map at (%d, %d)", i, x, y);

@@ -49,6 +49,8 @@ constexpr int NO_GROUND = LEV_ROWS;  // ground row of a pit column
 constexpr int MIN_RUBIES = 6;        // rubies a stage holds at least, when it has the room
 // A pit is wider than the heroine, so she can never stand over one on its two rims.
 constexpr int MIN_PIT = 3;
+// Enemies start at least this many cells (24 pixels) apart across or down.
+constexpr int ENEMY_SPACING = 3;
 // The exit doorway: as wide as the heroine and a row taller, in a cliff she cannot jump.
 constexpr int DOOR_WIDTH = 3;
 constexpr int DOOR_HEIGHT = 4;
@@ -177,8 +179,19 @@ void put_platform(Level& lv, int c, int r) {
     for (int i = 0; i < 3; i++) put(lv, c + i, r, lv.mat->platform + i);
 }
 
-void put_enemy(Level& lv, uint8_t type, int x, int y) {
-    if (static_cast<int>(lv.enemies.size()) < LEV_ENEMY_SLOTS) lv.enemies.push_back({type, x, y});
+// Places an enemy unless its 24-pixel start box would touch another's (on screen the two
+// would merge into one shape). A level whose enemy slots are all taken says so.
+bool put_enemy(Level& lv, uint8_t type, int x, int y) {
+    for (const EnemyRecord& e : lv.enemies)
+        if (std::abs(e.x - x) < ENEMY_SPACING && std::abs(e.y - y) < ENEMY_SPACING) return false;
+    if (static_cast<int>(lv.enemies.size()) >= LEV_ENEMY_SLOTS) {
+        std::fprintf(stderr,
+                     "datagen: level builder: all %d enemy slots taken, none at column %d\n",
+                     LEV_ENEMY_SLOTS, x);
+        return false;
+    }
+    lv.enemies.push_back({type, x, y});
+    return true;
 }
 
 // ---- Dressing a flat run of ground (columns a..b, all standing on row g) -------------------
@@ -266,8 +279,7 @@ void dress_enemies(Level& lv, const StageRules& rules, int a, int b, int g) {
         for (int attempt = 0; attempt < 4; attempt++) {
             int x = random_between(lv.rng, a + 1, b - 3);
             if (!air_free(lv, x, x + 2, y, flyer ? y + 2 : g - 1)) continue;
-            put_enemy(lv, type, x, y);
-            break;
+            if (put_enemy(lv, type, x, y)) break;
         }
     }
 }
