@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,30 @@ TEST(DataSetLevels, StagesHoldWhatTheGameAsksOfThem) {
         if (world > 0) {
             EXPECT_GE(total_enemies[world], total_enemies[world - 1]) << world + 1;
         }
+    }
+}
+
+// The enemies the game's loader makes of each world's stages belong to the world: no cactus
+// in the swamp, no fireball on the meadows.
+TEST(DataSetLevels, EveryWorldMeetsEnemiesOfItsOwnKind) {
+    // Kinds: 1 beetle, 2 armadillo, 3 slug, 4 stilt bird, 5 bat, 6 hedgehog, 7 piranha,
+    // 8 snail, 9 wasp, 10 fireball, 11 cactus, 12 ram.
+    const std::set<int> fitting[7] = {
+        {1, 3, 4, 5}, {12, 7, 5, 2}, {1, 3, 5, 10}, {1, 9, 2, 10},
+        {8, 2, 9, 4}, {4, 11, 9},    {2, 3, 7, 5},
+    };
+    for (int world = 1; world <= 7; world++) {
+        std::set<int> met;
+        for (int stage = 1; stage <= 8; stage++) {
+            std::vector<uint8_t> bytes = build_stage_level(world, stage);
+            parse_level(bytes.data(), static_cast<int>(bytes.size()), world - 1, WORLD_ARCHIVE_SLOT,
+                        "stage");
+            for (const Enemy& e : enemies)
+                if (e.kind > 0) met.insert(e.kind);
+        }
+        for (int kind : met)
+            EXPECT_TRUE(fitting[world - 1].count(kind)) << "world " << world << " kind " << kind;
+        EXPECT_GE(met.size(), 3u) << "world " << world;
     }
 }
 

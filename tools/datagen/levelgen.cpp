@@ -13,27 +13,27 @@
 const WorldMaterials world_materials[8] = {
     // ground top, ground fill, step blocks, platform, hazard strip, pools, bushes,
     // enemy types, flavour (extra weight of pits, steps, hazards, pools, platforms, stairs)
-    // World 1: meadow.
+    // World 1: the mountains.
     {{161, 162, 163}, {201, 202, 203}, {170, 171}, 24, 106, true, true,
      {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_BRUTE, ENEMY_FLYER},            {0, 1, 0, 0, 0, 1}},
-    // World 2: forest.
+    // World 2: snow (rams, ice piranhas, bats, armadillos).
     {{164, 165, 166}, {204, 205, 206}, {172, 173}, 27, 106, true, true,
-     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_ARMOURED},         {0, 0, 0, 0, 2, 0}},
-    // World 3: caves (also the bonus levels).
+     {ENEMY_WALKER, ENEMY_BOBBER, ENEMY_FLYER, ENEMY_ARMOURED},         {0, 0, 0, 0, 2, 0}},
+    // World 3: the cave, also the bonus levels (beetles, slugs, bats, fireballs).
     {{161, 162, 163}, {208, 209, 210}, {170, 171}, 30, 106, true, true,
-     {ENEMY_WALKER, ENEMY_BRUTE, ENEMY_FLYER, ENEMY_BOBBER},             {0, 0, 1, 0, 0, 2}},
-    // World 4: volcano.
+     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BOBBER},             {0, 0, 1, 0, 0, 2}},
+    // World 4: the lava wasteland (beetles, wasps, armadillos, fireballs).
     {{164, 165, 166}, {211, 212, 213}, {172, 173}, 24, 106, true, true,
-     {ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_SPIKY, ENEMY_BOBBER},            {0, 0, 2, 2, 0, 0}},
-    // World 5: desert.
+     {ENEMY_WALKER, ENEMY_FLYER, ENEMY_ARMOURED, ENEMY_BOBBER},            {0, 0, 2, 2, 0, 0}},
+    // World 5: the desert (snails, armadillos, wasps).
     {{167, 168, 169}, {201, 202, 203}, {170, 171}, 27, 106, true, true,
      {ENEMY_CRAWLER, ENEMY_ARMOURED, ENEMY_FLYER, ENEMY_FAST_FLYER},     {2, 1, 0, 0, 0, 0}},
-    // World 6: swamp.
+    // World 6: the savannah lowlands (stilt birds, cacti, wasps).
     {{167, 168, 169}, {204, 205, 206}, {172, 173}, 30, 106, true, true,
      {ENEMY_BRUTE, ENEMY_SPIKY, ENEMY_FLYER, ENEMY_FAST_FLYER},          {0, 0, 0, 3, 1, 0}},
-    // World 7: the fortress.
+    // World 7: the swamp (armadillos, slugs, piranhas, bats).
     {{161, 162, 163}, {208, 209, 210}, {170, 171}, 24, 106, true, false,
-     {ENEMY_ARMOURED, ENEMY_SPIKY, ENEMY_BOBBER, ENEMY_FAST_FLYER},      {1, 0, 2, 0, 1, 0}},
+     {ENEMY_ARMOURED, ENEMY_CRAWLER, ENEMY_BOBBER, ENEMY_FAST_FLYER},      {1, 0, 2, 0, 1, 0}},
     // The test level.
     {{161, 162, 163}, {201, 202, 203}, {170, 171}, 24, 106, true, false,
      {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BRUTE},            {0, 0, 0, 0, 0, 0}},
