@@ -607,16 +607,16 @@ StageRules stage_rules(int world, int stage) {
     rules.enemy_kinds = std::min(4, 2 + (stage - 1) / 3);
     rules.gap_weight = 3 + d / 10;
     rules.step_weight = 3;
-    rules.hazard_weight = world == 1 && stage < 3 ? 0 : 1 + d / 14;
+    rules.hazard_weight = world == WORLD_MOUNTAINS && stage < 3 ? 0 : 1 + d / 14;
     rules.pool_weight = world_materials[world - 1].liquid_pools ? 2 : 0;
-    rules.platform_weight = stage < 2 && world == 1 ? 0 : 1 + d / 12;
+    rules.platform_weight = stage < 2 && world == WORLD_MOUNTAINS ? 0 : 1 + d / 12;
     rules.stairs_weight = 2;
     const uint8_t* flavour = world_materials[world - 1].flavour;
     int* weights[6] = {&rules.gap_weight,  &rules.step_weight,     &rules.hazard_weight,
                        &rules.pool_weight, &rules.platform_weight, &rules.stairs_weight};
     for (int i = 0; i < 6; i++)
         if (*weights[i] > 0 || i == 1 || i == 5) *weights[i] += flavour[i];
-    rules.min_blocks = world == 1 && stage == 1 ? 8 : 3;
+    rules.min_blocks = world == WORLD_MOUNTAINS && stage == 1 ? 8 : 3;
     rules.entrances = 1 + (d % 3 == 0 ? 1 : 0);
     rules.warp = stage == 2 + (world * 3) % 5;  // one stage per world, stages 2..6
     rules.checkpoint = rules.cols >= 160;
@@ -627,7 +627,7 @@ StageRules stage_rules(int world, int stage) {
 }  // namespace
 
 std::vector<uint8_t> build_stage_level(int world, int stage) {
-    if (world < 1 || world > 7 || stage < 1 || stage > 8) fail("bad stage");
+    if (world < WORLD_MOUNTAINS || world > WORLD_SWAMP || stage < 1 || stage > 8) fail("bad stage");
     StageRules rules = stage_rules(world, stage);
     Level lv;
     start_level(lv, rules.cols, world - 1, static_cast<uint32_t>(world * 100 + stage));
@@ -743,9 +743,9 @@ void build_chase(Level& lv) {
 }  // namespace
 
 std::vector<uint8_t> build_boss_level(int world) {
-    if (world < 1 || world > 7) fail("bad boss");
+    if (world < WORLD_MOUNTAINS || world > WORLD_SWAMP) fail("bad boss");
     Level lv;
-    if (world == 7) {
+    if (world == WORLD_SWAMP) {  // the last boss is a chase
         start_level(lv, 360, world - 1, 7000);
         build_chase(lv);
     } else {

@@ -46,6 +46,17 @@ enum EnemyType : uint8_t {
     ENEMY_FAST_FLYER = 100,
 };
 
+// The worlds by the game's names for them, numbered as the game counts them (1..7).
+enum World {
+    WORLD_MOUNTAINS = 1,
+    WORLD_SNOW,
+    WORLD_CAVE,
+    WORLD_WASTELAND,  // the lava world
+    WORLD_DESERT,
+    WORLD_LOWLANDS,  // the savannah
+    WORLD_SWAMP,
+};
+
 // What a world's stages are made of; every code is meant for the class named beside it.
 struct WorldMaterials {
     uint8_t top[3];          // ground surface (solid)
@@ -61,7 +72,7 @@ struct WorldMaterials {
     uint8_t flavour[6];
 };
 
-// By tileset 0..7 (7: the test level).
+// By tileset 0..7, that is world - 1 (7: the test level).
 extern const WorldMaterials world_materials[8];
 
 // Tilesets the loader is given: world number - 1 for stages and bosses, 2 for bonus levels,
