@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -210,6 +211,29 @@ TEST(DataSetLevels, EveryWorldMeetsEnemiesOfItsOwnKind) {
         for (int kind : met)
             EXPECT_TRUE(fitting[world - 1].count(kind)) << "world " << world << " kind " << kind;
         EXPECT_GE(met.size(), 3u) << "world " << world;
+    }
+}
+
+// A pit reads as a gap: no column of any level is open at the map's bottom (pits end in their
+// dark depth), and the ground beside a pit shows its drop.
+TEST(DataSetLevels, PitsShowTheirDepthAndTheirRims) {
+    for (CheckedLevel level : all_levels_described()) {
+        level.bytes = fresh_bytes(level);
+        const int cols = static_cast<int>((level.bytes.size() - 129) / 30);
+        auto code = [&](int c, int r) { return level.bytes[size_t(129 + 30 * c + r)]; };
+        const uint8_t* top = world_materials[level.tileset].top;
+        for (int c = 0; c < cols; c++) {
+            ASSERT_NE(code(c, 29), 0) << level.name << ": open bottom at column " << c;
+            if (code(c, 29) != CODE_PIT_DEPTH) continue;
+            for (int side : {-1, 1}) {
+                int n = c + side;
+                if (n < 0 || n >= cols || code(n, 29) == CODE_PIT_DEPTH || code(n, 29) == 11)
+                    continue;
+                for (int r = 0; r < 30; r++)
+                    EXPECT_TRUE(std::find(top, top + 3, code(n, r)) == top + 3)
+                        << level.name << ": plain ground beside the pit at column " << c;
+            }
+        }
     }
 }
 
