@@ -310,6 +310,17 @@ Canvas draw_spike_block(const Material& m, int frame) {
     return out;
 }
 
+int colour_distance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Spikes in hot red, or in the world's pale hazard colour where the ground itself is warm:
+// whichever stands farther from the ground's surface.
+Rgb hazard_ink(const Material& m) {
+    Rgb red = mix(m.hazard, rgb(255, 40, 40), 210), pale = mix(m.hazard_light, WHITE, 60);
+    return colour_distance(red, m.cap) >= colour_distance(pale, m.cap) ? red : pale;
+}
+
 // The low hazard strip (32x8, frame 0-3), repeating every 8 pixels.
 Canvas draw_hazard_strip(const Material& m, int frame) {
     Canvas s = make_canvas(32, 8, MAGENTA);
@@ -332,7 +343,7 @@ Canvas draw_hazard_strip(const Material& m, int frame) {
                 // a bed of short spikes, a glint stepping along
                 // a bed of short spikes, hot red against any ground, a glint stepping along
                 int h = px < 4 ? px : 7 - px;
-                const Rgb hot = mix(m.hazard, rgb(255, 56, 40), 150);
+                const Rgb hot = hazard_ink(m);
                 for (int y = 6 - 2 * h; y < 8; y++)
                     put_px(s, x, y, y >= 6 ? rgb(120, 16, 20) : y < 3 ? mix(hot, WHITE, 110) : hot);
                 if (h == 3) put_px(s, x, 0, ((x >> 3) == frame) ? WHITE : m.bloom);
