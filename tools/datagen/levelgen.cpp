@@ -18,13 +18,13 @@ const WorldMaterials world_materials[8] = {
      {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_BRUTE, ENEMY_FLYER},            {0, 1, 0, 0, 0, 1}},
     // World 2: snow (rams, ice piranhas, bats, armadillos).
     {{164, 165, 166}, {204, 205, 206}, {172, 173}, 27, 106, true, true,
-     {ENEMY_WALKER, ENEMY_BOBBER, ENEMY_FLYER, ENEMY_ARMOURED},         {0, 0, 0, 0, 2, 0}},
+     {ENEMY_WALKER, ENEMY_BOBBER, ENEMY_FLYER, ENEMY_ARMOURED},          {0, 0, 0, 0, 2, 0}},
     // World 3: the cave, also the bonus levels (beetles, slugs, bats, fireballs).
     {{161, 162, 163}, {208, 209, 210}, {170, 171}, 30, 106, true, true,
-     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BOBBER},             {0, 0, 1, 0, 0, 2}},
+     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BOBBER},           {0, 0, 1, 0, 0, 2}},
     // World 4: the lava wasteland (beetles, wasps, armadillos, fireballs).
     {{164, 165, 166}, {211, 212, 213}, {172, 173}, 24, 106, true, true,
-     {ENEMY_WALKER, ENEMY_FLYER, ENEMY_ARMOURED, ENEMY_BOBBER},            {0, 0, 2, 2, 0, 0}},
+     {ENEMY_WALKER, ENEMY_FLYER, ENEMY_ARMOURED, ENEMY_BOBBER},          {0, 0, 2, 2, 0, 0}},
     // World 5: the desert (snails, armadillos, wasps).
     {{167, 168, 169}, {201, 202, 203}, {170, 171}, 27, 106, true, true,
      {ENEMY_CRAWLER, ENEMY_ARMOURED, ENEMY_FLYER, ENEMY_FAST_FLYER},     {2, 1, 0, 0, 0, 0}},
@@ -33,7 +33,7 @@ const WorldMaterials world_materials[8] = {
      {ENEMY_BRUTE, ENEMY_SPIKY, ENEMY_FLYER, ENEMY_FAST_FLYER},          {0, 0, 0, 3, 1, 0}},
     // World 7: the swamp (armadillos, slugs, piranhas, bats).
     {{161, 162, 163}, {208, 209, 210}, {170, 171}, 24, 106, true, false,
-     {ENEMY_ARMOURED, ENEMY_CRAWLER, ENEMY_BOBBER, ENEMY_FAST_FLYER},      {1, 0, 2, 0, 1, 0}},
+     {ENEMY_ARMOURED, ENEMY_CRAWLER, ENEMY_BOBBER, ENEMY_FAST_FLYER},    {1, 0, 2, 0, 1, 0}},
     // The test level.
     {{161, 162, 163}, {201, 202, 203}, {170, 171}, 24, 106, true, false,
      {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BRUTE},            {0, 0, 0, 0, 0, 0}},
