@@ -97,8 +97,11 @@ void bonus_pad(PadButtons& buttons) {
     bonus_time_seen = time_left;
     bonus_boss_index = boss_index;
     if (dying) release_jingle();  // the death jingle plays in real time
-    if (!screenshot_dir.empty() && bonus_frames == 240)
+    // The frame drawn before this poll, once she has collected a few rubies and is not blinking.
+    if (!screenshot_dir.empty() && bonus_frames > 150 && (player.invulnerable & 4) == 0) {
         SDL_SaveBMP(screen, (screenshot_dir + "/bonus_stage.bmp").c_str());
+        screenshot_dir.clear();
+    }
     switch (bonus_play) {
         case BonusPlay::RUN_RIGHT:
             steer(buttons);
@@ -277,6 +280,7 @@ TEST(BonusVisit, AHeroineCollectsRubiesInTheBonusStageAndResumesWhereSheStood) {
     screenshot_dir = dir ? dir : "";
 
     ASSERT_GT(visit_entrance(game, BonusPlay::RUN_RIGHT), 0) << "the bonus stage ran";
+    if (dir) game.save_screen(std::string(dir) + "/bonus_return.bmp");
     EXPECT_GT(bonus_rubies_seen, 0) << "rubies were collected";
     EXPECT_EQ(bonus_boss_index, -1);
     // Back in the stage, in play, at the return spot, with the rubies counted in.
@@ -307,7 +311,6 @@ TEST(BonusVisit, AHeroineCollectsRubiesInTheBonusStageAndResumesWhereSheStood) {
     EXPECT_GE(time_left, 122);
     EXPECT_LE(time_left, 123);
     EXPECT_TRUE(game.running);
-    if (dir) game.save_screen(std::string(dir) + "/bonus_return.bmp");
 }
 
 TEST(BonusVisit, ATimeOutLosesTheBonusRubiesAndADeathCostsNoLife) {

@@ -238,6 +238,8 @@ void trainer_pad(PadButtons& buttons) {
     trainer_frames++;
     if (trainer_frames == 90 && !shots.empty())
         SDL_SaveBMP(screen, (shots + "/trainer.bmp").c_str());
+    if (trainer_frames == 115 && !shots.empty())
+        SDL_SaveBMP(screen, (shots + "/trainer_options.bmp").c_str());
     if (trainer_frames == abort_after) abort_screen = 1;
     if (trainer_frames < 100) return;  // the player looks first
     if (tap_phase == 1 || taps.empty()) {
