@@ -238,22 +238,37 @@ int trainer_effect_ready(const TrainerPictures& p) {
     return bpp >= 2 && bpp <= 4 && p.texture->format->BytesPerPixel == bpp;
 }
 
+// Each screen pixel takes the texel its two table bytes point at, moved on by the frame.
+template <int BPP>
+static void copy_texels(const TrainerPictures& p, int t) {
+    const uint8_t* texture = static_cast<const uint8_t*>(p.texture->pixels);
+    const uint8_t* offsets = p.table;
+    for (int y = 0; y < SCREEN_H; y++) {
+        uint8_t* out = static_cast<uint8_t*>(screen->pixels) + y * screen->pitch;
+        for (int x = 0; x < SCREEN_W; x++, offsets += 2, out += BPP) {
+            const int row = (offsets[0] + t) & 255;
+            const int col = (offsets[1] + 2 * t) & 255;
+            std::memcpy(out, texture + row * p.texture->pitch + col * BPP, BPP);
+        }
+    }
+}
+
 void draw_trainer_effect(const TrainerPictures& p, int t) {
     if (!trainer_effect_ready(p)) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         return;
     }
-    const int bpp = screen->format->BytesPerPixel;
     SDL_LockSurface(screen);
-    const uint8_t* texture = static_cast<const uint8_t*>(p.texture->pixels);
-    const uint8_t* offsets = p.table;
-    for (int y = 0; y < SCREEN_H; y++) {
-        uint8_t* out = static_cast<uint8_t*>(screen->pixels) + y * screen->pitch;
-        for (int x = 0; x < SCREEN_W; x++, offsets += 2, out += bpp) {
-            const int row = (offsets[0] + t) & 255;
-            const int col = (offsets[1] + 2 * t) & 255;
-            std::memcpy(out, texture + row * p.texture->pitch + col * bpp, size_t(bpp));
-        }
+    switch (screen->format->BytesPerPixel) {
+        case 2:
+            copy_texels<2>(p, t);
+            break;
+        case 3:
+            copy_texels<3>(p, t);
+            break;
+        default:
+            copy_texels<4>(p, t);
+            break;
     }
     SDL_UnlockSurface(screen);
 }
