@@ -367,6 +367,8 @@ TEST(BonusVisit, BonusAndBossStagesLeadIntoNoOtherBonusStage) {
         EXPECT_EQ(run.state, STATE_PLAY);
         EXPECT_EQ(player.x, x);
         EXPECT_EQ(bonus_entry_count, entries);
+        // The stage leaves as the world stage it is, with its song.
+        run.bonus_stage = run.boss_stage = 0;
     }
 }
 
