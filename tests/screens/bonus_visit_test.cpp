@@ -39,6 +39,7 @@ int bonus_frames = 0;
 int bonus_rubies_seen = 0;  // the rubies the bonus stage's exit counted in
 int bonus_time_seen = -1;   // the bonus stage's clock when last seen
 bool bonus_died = false;
+int bonus_width_seen = 0;  // the bonus stage's map width
 int bonus_boss_index = 0;
 uint32_t bonus_clock_ms = 100000;
 uint32_t bonus_clock_step = 1;
@@ -95,6 +96,7 @@ void bonus_pad(PadButtons& buttons) {
     bonus_frames++;
     if (bonus_ruby_tally > bonus_rubies_seen) bonus_rubies_seen = bonus_ruby_tally;
     bonus_time_seen = time_left;
+    bonus_width_seen = level.width_px;
     bonus_boss_index = boss_index;
     if (dying) release_jingle();  // the death jingle plays in real time
     // The frame drawn before this poll, once she has collected a few rubies and is not blinking.
@@ -163,6 +165,14 @@ bool same_enemies(const std::array<Enemy, MAX_ENEMIES>& a) {
 
 bool same_items(const std::array<PowerUpItem, MAX_POWERUP_ITEMS>& a) {
     return std::memcmp(a.data(), powerup_items.data(), sizeof a) == 0;
+}
+
+// Columns of a bonus level file as the data set holds it.
+int level_file_columns(const char* name) {
+    int size = 0;
+    uint8_t* bytes = load_resource(SLOT_BONUS, name, "lev", &size);
+    std::free(bytes);
+    return (size - LEVEL_MAP_OFFSET) / MAP_ROWS;
 }
 
 // The stage's clock shows `seconds`, and runs on from there.
@@ -332,7 +342,9 @@ TEST(BonusVisit, ATimeOutLosesTheBonusRubiesAndADeathCostsNoLife) {
         set_stage_time(game, 90);
         lives = 2;
         bonus_clock_step = c.clock_step;
+        bonus_entries_before = 16;  // the stages before held sixteen: the second bonus level
         ASSERT_GT(visit_entrance(game, c.play), 0);
+        EXPECT_EQ(bonus_width_seen, 8 * level_file_columns("bonus2"));
         bonus_clock_step = 1;
         if (c.play == BonusPlay::STAND) {
             EXPECT_EQ(bonus_time_seen, 0);
