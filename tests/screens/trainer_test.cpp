@@ -314,4 +314,20 @@ TEST(Trainer, TheScreenTakesThePlayersChoicesAndStoresThemOnLeaving) {
     }
 }
 
+TEST(Trainer, WithoutItsPicturesTheMenuStillWorksOverBlack) {
+    GameDriver game{std::vector<std::string>{}};
+    close_archive(SLOT_BACK1);  // no "tlogo", "flash" or "tune"
+    taps = {PAD_RIGHT, PAD_START};
+    tap_phase = 0;
+    trainer_frames = 0;
+    abort_after = -1;
+    shots.clear();
+    pad_state_source = trainer_pad;
+    run_trainer_menu();
+    EXPECT_TRUE(taps.empty());
+    EXPECT_EQ(trainer_infinite_lives, 1);
+    EXPECT_EQ(game.rgb(10, 60), 0u) << "black where the picture would move";
+    EXPECT_NE(game.rgb(70, 130), game.rgb(10, 60)) << "the options are drawn";
+}
+
 }  // namespace
