@@ -15,6 +15,7 @@
 #include "gameplay/player.h"
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "platform/tile_tables.h"
 #include "screens/game_flow.h"
 #include "screens/stage.h"
 #include "support/game_driver.h"
@@ -57,9 +58,12 @@ bool rise_under_a_bonus_block() {
     for (int col = 1; col < map_columns(level) - 2; col++) {
         for (int row = 1; row < MAP_ROWS - 4; row++) {
             if (map_tile(level, 0, col, row) != BONUS_BLOCK_HIT_CODE) continue;
+            // Room to rise, and no ruby on the way to change the count.
             bool room = true;
             for (int c = col - 1; c <= col + 2; c++)
-                for (int r = row + 1; r <= row + 3; r++) room = room && !cell_blocks(c, r);
+                for (int r = row + 1; r <= row + 4; r++)
+                    room = room && !cell_blocks(c, r) && map_class(level, 0, c, r) != TILE_RUBY &&
+                           map_class(level, 1, c, r) != TILE_RUBY;
             if (!room) continue;
             player.x = 8 * col - 4;
             player.y = 8 * (row + 1) + 4;
