@@ -251,7 +251,7 @@ int collect_tile(int col, int row, int bonus_stage) {
     return 0;
 }
 
-int hit_bonus_block(int col, int row) {
+int hit_bonus_block(int col, int row, int bonus_stage) {
     const int code = map_tile(level, 0, col, row);
     if (code == WARP_BLOCK_CODE) {
         spawn_flying_ruby(8 * col, 8 * row - 8);
@@ -262,7 +262,7 @@ int hit_bonus_block(int col, int row) {
     if (code != BONUS_BLOCK_HIT_CODE) return 0;
 
     const int item = choose_released_item(cell_index(col, row));
-    if (step_secret_sequence() != 0) return PLAYER_SECRET_DONE;
+    if (!bonus_stage && step_secret_sequence() != 0) return PLAYER_SECRET_DONE;
     if (item < 0)
         spawn_flying_ruby(8 * col, 8 * row - 8);
     else

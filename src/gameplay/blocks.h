@@ -63,8 +63,8 @@ extern const int32_t secret_sequence[SECRET_SEQUENCE_LENGTH];
 // 1 when the touched cell holds the exit, else 0; takes a ruby touched in any of its cells.
 int collect_tile(int col, int row, int bonus_stage);
 // The heroine's head bumped this cell: -2 hidden sequence done, -1 warp block, 1 bonus block, 0
-// nothing.
-int hit_bonus_block(int col, int row);
+// nothing. Blocks of a bonus stage never count toward the hidden sequence.
+int hit_bonus_block(int col, int row, int bonus_stage = 0);
 // A brick hit at the middle cell of its lower row: 1 when it broke. hitter is the heroine's
 // weapon (0 unarmed) or -1 for boss 6's body; skip_rubies leaves hidden rubies alone.
 int hit_brick(int col, int row, int hitter, int skip_rubies);

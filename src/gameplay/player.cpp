@@ -119,7 +119,7 @@ Rise rise(const Probe& probe, int bonus_stage, int state) {
             jump_velocity = 0;
             int sum = 0;
             for (int col = probe.col[0]; col <= probe.col[2]; ++col) {
-                sum += hit_bonus_block(col, top);
+                sum += hit_bonus_block(col, top, bonus_stage);
                 if (sum < 0) return {sum, top};
                 if (player_powered) sum += hit_brick(col, top, player_weapon, bonus_stage);
             }

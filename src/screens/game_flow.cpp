@@ -15,9 +15,11 @@
 #include "platform/settings.h"
 #include "platform/tileset.h"
 #include "screens/entry.h"
+#include "screens/greetings.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/trainer.h"
 #include "gameplay/stage_states.h"
 #include "screens/wheel.h"
 
@@ -123,7 +125,11 @@ static WorldEnd play_world(int world) {
         if (lives <= 0 || abort_screen) break;
         bonus_entries_before += bonus_entry_count;
         if (outcome == STAGE_TRAINER_UNLOCKED || outcome == STAGE_GREETINGS_UNLOCKED) {
-            // (The trainer menu or the greetings run here.)
+            if (outcome == STAGE_TRAINER_UNLOCKED) {
+                run_trainer_menu();
+            } else {
+                show_greetings();
+            }
             lives = 0;
             entered_by_code = 0;
             end = WORLD_UNLOCKED;

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "screens/bonus_visit.h"
 
 int powerup_standstill() {
     return powerup_flash != 0 && (player_weapon < 1 || player_shield != 0);
@@ -119,7 +120,9 @@ void react_to_player_result(StageRun& run, int result) {
             player.invulnerable = 80;
             break;
         default:
-            // A bonus entrance leads to its room once the visits are built; play goes on.
+            // Bonus and boss stages have no way into another bonus stage: play goes on.
+            if (result >= PLAYER_BONUS_ENTRANCE && !run.bonus_stage && !run.boss_stage)
+                visit_bonus_stage(run, result - PLAYER_BONUS_ENTRANCE);
             break;
     }
 }

@@ -375,7 +375,16 @@ TEST_F(GameFlow, EachStageGivesBackOneHealthPoint) {
     EXPECT_EQ(health_bar, 80);
 }
 
+// The player leaves the trainer or the greetings with start: held one frame, released the next.
+void tap_start(PadButtons& buttons) {
+    static int frame = 0;
+    buttons.fill(0);
+    buttons[PAD_START] = ++frame & 1;
+}
+
 TEST_F(GameFlow, AnUnlockEndsTheGameAndTheNextStartsWithoutTheTitle) {
+    pad_state_source = tap_start;
+    open_pad();
     for (const int unlock : {int(STAGE_TRAINER_UNLOCKED), int(STAGE_GREETINGS_UNLOCKED)}) {
         runs.clear();
         quit_requested = 0;
