@@ -30,7 +30,6 @@ SDL_Surface* stage_background = nullptr;
 int pause_lock = 0;
 int paused_time_left = 0;
 int boss_dialogue_line = 0;
-int boss_health_bar = 0;
 
 // Index 0 is the title picture, 2 the bonus rooms' picture; the rest are the worlds' stages
 // and boss arenas.
