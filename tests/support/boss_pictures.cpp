@@ -36,9 +36,10 @@ bool in_body(int s, int x, int y) {
 
 std::vector<uint8_t> boss_sheet(int b) {
     const int s = boss_geometry[b][GEOMETRY_WIDTH];
-    const int per_row = b == CHASE_BOSS_INDEX ? 8 : 4;
-    const int frames = boss_hit_masks[b].frame_count;
-    const int w = per_row * s, h = frames / per_row * s;
+    const BossSheetLayout& layout = boss_sheet_layouts[b];
+    const int per_row = layout.columns;
+    const int frames = layout.columns * layout.rows;
+    const int w = per_row * s, h = layout.rows * s;
     std::vector<uint8_t> pixels(size_t(w) * h, KEY);
     for (int f = 0; f < frames; f++) {
         const int ox = (f % per_row) * s, oy = (f / per_row) * s;
@@ -73,7 +74,7 @@ std::vector<uint8_t> weapon_strip(int w, int h, int frames) {
 }
 
 std::vector<uint8_t> wave_sheet() {
-    const int side = WAVE_FRAME_SIDE;
+    const int side = wave_strip.frame_w;
     const int w = WAVE_FRAME_COUNT * side;
     std::vector<uint8_t> pixels(size_t(w) * side, KEY);
     for (int f = 0; f < WAVE_FRAME_COUNT; f++)
@@ -93,32 +94,40 @@ bool has_entry(const std::vector<ZdaEntry>& entries, const std::string& name) {
     return false;
 }
 
+// Adds the missing entries to an archive of the data folder (a link into the shared data set is
+// replaced, never written through) and reopens its slot. Returns true when it added any.
+bool add_missing_entries(const char* archive, int slot, const std::vector<ZdaEntry>& wanted) {
+    const fs::path path = fs::path("data") / (std::string(archive) + ".zda");
+    std::vector<ZdaEntry> entries;
+    std::string error;
+    if (fs::exists(path) && read_zda(path.string(), &entries, &error) != 0) return false;
+    bool added = false;
+    for (const ZdaEntry& entry : wanted) {
+        if (has_entry(entries, entry.name)) continue;
+        entries.push_back(entry);
+        added = true;
+    }
+    if (!added) return false;
+    fs::remove(path);
+    if (write_zda(path.string(), entries, &error) != 0) return false;
+    close_archive(slot);
+    open_archive(archive, slot);
+    return true;
+}
+
 }  // namespace
 
 bool supply_stand_in_boss_pictures() {
-    const fs::path data = "data";
-    if (fs::exists(data / "boss.zda")) return false;
-    std::vector<ZdaEntry> entries;
+    std::vector<ZdaEntry> pictures;
     for (int b = 0; b < BOSS_COUNT; b++)
-        entries.push_back({"boss" + std::to_string(b) + ".bmp", boss_sheet(b)});
-    entries.push_back({"boss1w.bmp", weapon_strip(120, 44, 1)});
-    entries.push_back({"boss2w.bmp", weapon_strip(32, 32, 4)});
-    entries.push_back({"boss5w.bmp", weapon_strip(32, 32, 4)});
-    std::string error;
-    if (write_zda((data / "boss.zda").string(), entries, &error) != 0) return false;
-    close_archive(SLOT_BOSS);
-    open_archive("boss", SLOT_BOSS);
-
-    std::vector<ZdaEntry> sprites;
-    const fs::path sprites_path = data / "sprites.zda";
-    if (read_zda(sprites_path.string(), &sprites, &error) == 0 && !has_entry(sprites, "wave.bmp")) {
-        sprites.push_back({"wave.bmp", wave_sheet()});
-        fs::remove(sprites_path);  // a link into the shared data set: replaced, not written
-        write_zda(sprites_path.string(), sprites, &error);
-        close_archive(SLOT_SPRITES);
-        open_archive("sprites", SLOT_SPRITES);
-    }
-    return true;
+        pictures.push_back({std::string(boss_sheet_layouts[b].name) + ".bmp", boss_sheet(b)});
+    pictures.push_back(
+        {"boss1w.bmp", weapon_strip(boss1_texture.frame_w, boss1_texture.frame_h, 1)});
+    pictures.push_back({"boss2w.bmp", weapon_strip(32, 32, 4)});
+    pictures.push_back({"boss5w.bmp", weapon_strip(32, 32, 4)});
+    bool added = add_missing_entries("boss", SLOT_BOSS, pictures);
+    added = add_missing_entries("sprites", SLOT_SPRITES, {{"wave.bmp", wave_sheet()}}) || added;
+    return added;
 }
 
 void use_stand_in_boss_masks() {

@@ -3,9 +3,9 @@
 // head is the weak spot; the last boss has none).
 #pragma once
 
-// In the working directory's data folder (which must not be the shared data set): writes
-// "boss.zda" and adds "wave" to "sprites.zda" when they lack them, and reopens both archive
-// slots. Returns true when it supplied the stand-ins.
+// In the working directory's data folder (which must not be the shared data set): adds the
+// boss pictures and weapon strips that "boss.zda" lacks and "wave" to "sprites.zda", and reopens
+// the archive slots it changed. Returns true when it supplied any stand-in.
 bool supply_stand_in_boss_pictures();
 // Points boss_mask_set at masks that match the stand-in pictures of the current boss.
 void use_stand_in_boss_masks();
