@@ -134,9 +134,12 @@ int boss1_weapon_pixel(int frame, int row, int column) {
     const double turn = 2.0 * M_PI * frame / (8.0 * BOSS1_WEAPON_FRAMES);
     const double rim = 0.86 + 0.12 * std::pow(std::cos(4.0 * (std::atan2(dy, dx) - turn)), 2.0);
     if (r > rim) return 0;
-    const double band = (rim - r) * 21.0;  // distance from the rim in pixels, roughly
-    if (band >= 2.5) return 255;
-    return 31 - int(band * 6.0);
+    if (r < 0.5) return 255;
+    // Distance to the rim in pixels along the ray from the middle.
+    const double along = std::sqrt(31.0 * 31.0 * dx * dx + 21.0 * 21.0 * dy * dy) / r;
+    const double band = (rim - r) * along;
+    if (band >= 2.0) return 255;
+    return 31 - int(band * 8.0);
 }
 
 void build_boss1_weapon_frames(const char* name) {
