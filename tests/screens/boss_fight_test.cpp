@@ -13,9 +13,11 @@
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/enemies.h"
+#include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "platform/archive.h"
 #include "platform/input.h"
+#include "platform/tile_tables.h"
 #include "platform/tileset.h"
 #include "support/boss_pictures.h"
 #include "support/game_driver.h"
@@ -191,6 +193,60 @@ TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSumma
     for (int k = 0; k < 8; k++) EXPECT_LE(enemies[k].kind, 0) << "the burst clears hopper " << k;
 
     // The defeat countdown finishes the stage; the tally of a boss stage ends in its summary.
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200));
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_STAGE_SUMMARY; }, 400));
+    game.press(PAD_START);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.outcome, STAGE_CLEARED);
+}
+
+namespace {
+
+// Whether the floor line ahead of the running heroine has a gap, a hazard or a wall in it.
+bool obstacle_ahead() {
+    for (int ahead = 0; ahead <= 16; ahead += 8) {
+        const int col = (player.x + 24 + ahead) >> 3;
+        if (map_class(level, 0, col, 24) != TILE_SOLID) return true;
+        if (map_class(level, 0, col, 22) == TILE_SOLID ||
+            map_class(level, 0, col, 23) == TILE_SOLID)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The last boss chases the heroine through its stage; she runs and jumps its obstacles, takes
+// every ruby on her line, and the last ruby beats the boss and finishes the stage.
+TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
+    GameDriver game;
+    supply_stand_in_boss_pictures();
+    start_boss_stage(game, 7);
+    ASSERT_EQ(boss_index, 6);
+    ASSERT_NE(wave_frames[0], nullptr);
+    skip_to_play(game);
+    ASSERT_EQ(game.run.state, STATE_PLAY);
+    ASSERT_GT(rubies_to_collect, 0);
+    const int lives_before = lives;
+    int jump_frames = 0, frames = 0;
+    while (game.running && boss.hit_points > 0 && frames < 20000) {
+        player.invulnerable = 48;  // the boss's body costs no health; pits still kill
+        if (jump_frames > 0) {
+            jump_frames--;
+            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
+        } else if (jump_velocity == 0 && fall_speed == 0 && obstacle_ahead()) {
+            jump_frames = 24;
+            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
+        } else {
+            game.run_frames(1, {PAD_RIGHT});
+        }
+        frames++;
+        ASSERT_EQ(lives, lives_before) << "she lost a life at x " << player.x;
+    }
+    ASSERT_EQ(boss.hit_points, 0) << rubies_to_collect << " rubies left after " << frames;
+    EXPECT_EQ(rubies_to_collect, 0);
+    EXPECT_GE(boss.flash, 127) << "its defeat countdown has begun";
+    EXPECT_GT(boss.x, 0) << "it chased her";
     EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200));
     EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_STAGE_SUMMARY; }, 400));
     game.press(PAD_START);
