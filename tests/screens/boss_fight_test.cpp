@@ -17,6 +17,8 @@
 #include "gameplay/player.h"
 #include "platform/archive.h"
 #include "platform/input.h"
+#include "platform/random.h"
+#include "platform/sound.h"
 #include "platform/tile_tables.h"
 #include "platform/tileset.h"
 #include "support/boss_pictures.h"
@@ -252,4 +254,35 @@ TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
     game.press(PAD_START);
     EXPECT_FALSE(game.running);
     EXPECT_EQ(game.outcome, STAGE_CLEARED);
+}
+
+// Both boss stages in turn under a random pad, from their dialogues, until many frames have run:
+// deaths, pauses, abandoned games and won fights all end cleanly.
+TEST(BossFight, RandomPadInputInBothBossStagesEndsCleanly) {
+    GameDriver game;
+    supply_stand_in_boss_pictures();
+    game_srand(4242);
+    const int worlds[] = {1, 7};
+    int next = 0, stages_run = 0, frames = 0;
+    unsigned seed = 77;
+    while (frames < 12000) {
+        if (!game.running) {
+            start_boss_stage(game, worlds[next]);
+            player_weapon = 1 + stages_run % 3;
+            next = (next + 1) % 2;
+            stages_run++;
+        }
+        seed = seed * 1103515245u + 12345u;
+        const int held = int(seed >> 16);
+        const int frames_now = 1 + (held & 15);
+        // Direction and jump most of the time, fire often, start now and then.
+        const int buttons[4] = {
+            (held & 0x100) ? PAD_RIGHT : PAD_LEFT, (held & 0x200) ? PAD_JUMP : -1,
+            (held & 0x3c00) == 0 ? PAD_START : -1, (held & 0x4000) == 0 ? PAD_FIRE : -1};
+        frames += game.run_frames(frames_now, {buttons[0], buttons[1], buttons[2], buttons[3]});
+        if (dying) release_jingle();
+        ASSERT_GE(boss.hit_points, 0);
+        ASSERT_LE(boss_shots.count, BOSS_SHOT_CAPACITY);
+    }
+    EXPECT_GE(stages_run, 2);
 }
