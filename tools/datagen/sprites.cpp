@@ -58,7 +58,7 @@ const char* const hud_grids[6] = {
     R"(
 .b.kkkk.
 bwbhhhhk
-.khhhhhhk
+.khhhhhh
 khhseses
 khssssss
 .khsssmk
