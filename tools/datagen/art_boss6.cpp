@@ -12,7 +12,7 @@ const Palette palette = {
     {'t', rgb(240, 236, 210)}, {'e', rgb(255, 64, 40)},   {'E', rgb(255, 220, 120)},
     {'m', rgb(110, 20, 34)},   {'r', rgb(214, 74, 100)},  {'w', rgb(96, 70, 44)},
     {'W', rgb(136, 104, 64)},  {'v', rgb(60, 130, 70)},   {'s', rgb(150, 110, 60)},
-    {'x', rgb(140, 190, 120)},
+    {'x', rgb(140, 190, 120)}, {'h', rgb(214, 206, 170)}, {'H', rgb(120, 110, 90)},
 };
 
 // The upper head facing right: skull, long snout, brow and teeth.
@@ -79,8 +79,23 @@ Grid draw_frame(int sway, int head_x, int head_y, int open, int splash) {
                           'd');  // dorsal spines
     }
     grid_outline(g, 'k');
+    // two horns swept back from the skull
+    Grid horns = make_grid(120, 120);
+    grid_line(horns, head_x + 14, head_y + 8, head_x + 2, head_y - 4, 5, 'h');
+    grid_line(horns, head_x + 2, head_y - 4, head_x - 8, head_y - 8, 3, 'h');
+    grid_line(horns, head_x - 8, head_y - 8, head_x - 12, head_y - 8, 2, 'H');
+    grid_line(horns, head_x + 24, head_y + 6, head_x + 18, head_y - 6, 4, 'h');
+    grid_line(horns, head_x + 18, head_y - 6, head_x + 12, head_y - 10, 2, 'H');
+    stamp(g, outlined(horns), 0, 0);
     stamp(g, draw_lower_jaw(open), head_x, head_y + 26);
     stamp(g, draw_upper_head(), head_x, head_y);
+    // swamp slime dripping from the jaws
+    for (int i = 0; i < 3; i++) {
+        int jx = 40 + i * 9, drop = open * 6;  // under the jaw's lower edge
+        int dx = head_x + jx,
+            dy = head_y + 26 + 16 + drop / 2 + (jx - 40) * (drop / 2 - 4) / 26 + 2;
+        grid_line(g, dx, dy, dx, dy + 3 + (i + open) % 3, 1, 'x');
+    }
     // mud thrown up at the front of the heap
     for (int i = 0; i < 3; i++) {
         int px = 82 + ((splash + i * 5) % 12), py = 104 - ((splash * 3 + i * 7) % 14);
@@ -94,7 +109,7 @@ Grid draw_frame(int sway, int head_x, int head_y, int open, int splash) {
 BossArt draw_boss6() {
     BossArt art;
     art.palette = palette;
-    art.body = "kgGdyYtemEwWvsr";
+    art.body = "kgGdyYtemEwWvsrhH";
     art.weak = "";
     const int jaw_cycle[8] = {0, 1, 2, 3, 3, 2, 1, 0};
     // 0-23 the chase: the neck weaves, the head bobs and the jaws snap
