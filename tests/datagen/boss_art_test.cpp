@@ -127,7 +127,7 @@ class BossSheets : public pictest::PictureTest {
 };
 PICTURE_DEPTHS(BossSheets);
 
-const int drawn_bosses[] = {0, 6};
+const int drawn_bosses[] = {0, 1, 2, 3, 4, 5, 6};
 
 // Opaque pixels of the w x h rectangle at (x, y).
 int opaque_in(SDL_Surface* s, int x, int y, int w, int h) {
@@ -232,6 +232,30 @@ TEST_P(BossSheets, TheChaseWaveIsAStripOfKeyedFrames) {
                   wave_strip.frame_w);
     }
     SDL_FreeSurface(wave);
+}
+
+TEST_P(BossSheets, WeaponPicturesFitTheWayTheGameCutsThem) {
+    // boss 1's texture is read unkeyed, column by column past the frame width
+    SDL_Surface* ice = load_bitmap(boss1_texture.slot, boss1_texture.name, 0);
+    ASSERT_NE(ice, nullptr);
+    EXPECT_GE(ice->w, BOSS1_TEXTURE_MIN_W);
+    EXPECT_GT(ice->h, 0);
+    EXPECT_EQ(opaque_in(ice, 0, 0, ice->w, ice->h), ice->w * ice->h) << "no magenta in it";
+    SDL_FreeSurface(ice);
+    for (int b = 0; b < BOSS_SHEET_COUNT; b++) {
+        const StripLayout& lay = boss_weapon_strips[b];
+        if (!lay.name) continue;
+        SDL_Surface* strip = load_bitmap(lay.slot, lay.name, 1);
+        ASSERT_NE(strip, nullptr) << lay.name;
+        EXPECT_EQ(strip->w, lay.frame_w * lay.frame_count) << lay.name;
+        EXPECT_EQ(strip->h, lay.frame_h) << lay.name;
+        for (int f = 0; f < lay.frame_count; f++) {
+            int n = opaque_in(strip, f * lay.frame_w, 0, lay.frame_w, lay.frame_h);
+            EXPECT_GT(n, lay.frame_w * lay.frame_h / 8) << lay.name << " frame " << f;
+            EXPECT_LT(n, lay.frame_w * lay.frame_h) << lay.name << " frame " << f;
+        }
+        SDL_FreeSurface(strip);
+    }
 }
 
 }  // namespace

@@ -17,13 +17,23 @@ Grid outlined(Grid g, char outline) {
     return g;
 }
 
-// Bosses whose drawings exist so far; the others get no sheet and empty masks.
-static bool boss_drawn(int boss) {
-    return boss == 0 || boss == 6;
-}
-
 BossArt draw_boss_art(int boss) {
-    return boss == 0 ? draw_boss0() : draw_boss6();
+    switch (boss) {
+        case 0:
+            return draw_boss0();
+        case 1:
+            return draw_boss1();
+        case 2:
+            return draw_boss2();
+        case 3:
+            return draw_boss3();
+        case 4:
+            return draw_boss4();
+        case 5:
+            return draw_boss5();
+        default:
+            return draw_boss6();
+    }
 }
 
 static void fail_layout(int boss, const char* what) {
@@ -76,9 +86,7 @@ std::string boss_masks_source() {
     for (int b = 0; b < BOSS_SHEET_COUNT; b++) {
         const BossSheetLayout& lay = boss_sheet_layouts[b];
         int cells = lay.mask_cells;
-        std::vector<uint8_t> masks =
-            boss_drawn(b) ? boss_sheet_masks(b, draw_boss_art(b))
-                          : std::vector<uint8_t>(size_t(2 * lay.facing_frames) * cells * cells, 0);
+        std::vector<uint8_t> masks = boss_sheet_masks(b, draw_boss_art(b));
         std::snprintf(line, sizeof line, "\nstatic const uint8_t boss%d_masks[%zu] = {\n", b,
                       masks.size());
         out += line;
@@ -109,8 +117,11 @@ std::string boss_masks_source() {
 std::vector<ZdaEntry> make_boss_entries() {
     std::vector<ZdaEntry> entries;
     for (int b = 0; b < BOSS_SHEET_COUNT; b++)
-        if (boss_drawn(b))
-            entries.push_back(
-                picture_entry(boss_sheet_layouts[b].name, boss_sheet_picture(b, draw_boss_art(b))));
+        entries.push_back(
+            picture_entry(boss_sheet_layouts[b].name, boss_sheet_picture(b, draw_boss_art(b))));
+    entries.push_back(picture_entry(boss1_texture.name, draw_boss1_texture()));
+    for (int b = 0; b < BOSS_SHEET_COUNT; b++)
+        if (boss_weapon_strips[b].name)
+            entries.push_back(picture_entry(boss_weapon_strips[b].name, draw_boss_weapon(b)));
     return entries;
 }

@@ -38,6 +38,10 @@ static std::vector<std::string> grid_lines(const std::string& text) {
     return lines;
 }
 
+int grid_row_count(const std::string& text) {
+    return int(grid_lines(text).size());
+}
+
 Grid read_grid(const std::string& text, int w, int h) {
     std::vector<std::string> lines = grid_lines(text);
     if (int(lines.size()) != h) {

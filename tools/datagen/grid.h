@@ -30,6 +30,8 @@ Grid make_grid(int w, int h, char fill = CLEAR);
 // One text line per row (blank lines before and after dropped, common indent removed);
 // ' ' reads as '.'. A size other than w x h ends the generator with a message.
 Grid read_grid(const std::string& text, int w, int h);
+// The number of rows read_grid finds in text.
+int grid_row_count(const std::string& text);
 char grid_at(const Grid& g, int x, int y);          // CLEAR outside the grid
 void grid_put(Grid& g, int x, int y, char letter);  // clips at the edges
 
