@@ -102,7 +102,7 @@ void empty_lists() {
     impacts.count = 0;
     popups.count = 0;
     player_shot_count = 0;
-    boss_shot_count = 0;
+    boss_shots.count = 0;
     falling_rocks.count = 0;
     cracking_blocks.count = 0;
     weather_count = 0;

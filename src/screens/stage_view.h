@@ -1,6 +1,6 @@
 // What a stage run shows besides the play field, shared by the stage loop that sets it and the
-// renderer, status bar and menu drawing that read it: the stage's picture, the boss's bar, the
-// banners' slide positions and the stage number the player sees.
+// renderer, status bar and menu drawing that read it: the stage's picture, the banners' slide
+// positions and the stage number the player sees (the boss's bar is the boss's own).
 #pragma once
 #include <SDL/SDL.h>
 
@@ -15,7 +15,6 @@ constexpr std::array<int, BANNER_COUNT> BANNER_START_X = {400, 480, 560, 640};
 constexpr int BANNER_GONE = -560;
 
 extern SDL_Surface* stage_background;  // the run's picture, freed when the run leaves
-extern int boss_health_bar;            // eases down to the boss's hit points
 
 // Stage number shown to the player: ordinary stages count 1 to 56 through the game.
 int shown_stage_number(int position);
