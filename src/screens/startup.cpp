@@ -55,7 +55,7 @@ const char* const memorial_lines[MEMORIAL_LINE_COUNT] = {"IN MEMORY OF", "EDWIN 
 
 // clang-format off
 const char* const team_credit_lines[TEAM_CREDIT_ENTRIES] = {
-    "PRESENTED BY", "HOLLOWFEN GAMES", nullptr,
+    "A GAME BY", "HOLLOWFEN GAMES", nullptr,
     "PROGRAMMING", "MARTA KELLSEY", "OREN DALWICK", "PIM VANDERLOO", "SUNNIVA ROKK",
     "TEODOR GRAHL", "LISANNE FERRO", nullptr,
     "GRAPHICS", "ALBA FENWICK", "JURI MOSSEL", nullptr,
