@@ -5,6 +5,7 @@
 
 #include "gameplay/blocks.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
@@ -103,7 +104,7 @@ void empty_lists() {
     impacts.count = 0;
     popups.count = 0;
     player_shot_count = 0;
-    boss_shot_count = 0;
+    boss_shots.count = 0;
     falling_rocks.count = 0;
     cracking_blocks.count = 0;
     weather_count = 0;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/boss_sheets.h"
+
 constexpr int BOSS_COUNT = 7;
 constexpr int CHASE_BOSS_INDEX = 6;
 constexpr int BOSS_SHOT_CAPACITY = 64;
@@ -46,6 +48,17 @@ extern SDL_Surface** boss_weapon_frames;  // bosses 1, 2 and 5, or none
 extern SDL_Surface* wave_frames[WAVE_FRAME_COUNT];
 extern int overlay_tick;  // how far the chase wave has sunk
 
+// Loads the current boss's sheet into boss_frames, its weapon frames and (boss 6) the wave.
+// A missing picture, or a sheet whose size does not match the boss's frames and masks, ends
+// the game with "Unable to load bitmap: <name>".
+void load_boss_graphics();
+// The weapon frames of bosses 2 and 5: a horizontal strip of weapon_w x weapon_h frames.
+void cut_boss_weapon_frames(const char* name);
+// Boss 1's turning weapon painted from its shape and the texture picture name.
+void build_boss1_weapon_frames(const char* name);
+// Boss 1's weapon shape: 255 texture, 0 transparent, otherwise a blue shade of the rim.
+int boss1_weapon_pixel(int frame, int row, int column);
+void cut_wave_frames();
 // Frees the boss's frames, its weapon frames and the wave frames (a boss stage's end).
 void free_boss_graphics();
 // First frame of a state 1 to 4 of the current boss; 0 outside the table.

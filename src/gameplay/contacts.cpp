@@ -260,7 +260,8 @@ void touch_enemies(int state) {
 
 int touch_boss(int state) {
     if (boss.hit_points == 0) {
-        if (state != STATE_PAUSE) {
+        // The defeat countdown ends the stage once; it never runs below 0.
+        if (state != STATE_PAUSE && boss.flash > 0) {
             --boss.flash;
             if (boss.flash == 0) return PLAYER_FINISHED;
         }

@@ -11,6 +11,8 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 
+int language = 0;
+
 int vscroll = 1;
 int fast_start = 0;
 

@@ -35,8 +35,6 @@ extern SDL_Surface* stage_background;
 extern const char* const background_names[BACKGROUND_COUNT];
 extern int pause_lock;
 extern int paused_time_left;
-extern int boss_dialogue_line;
-extern int boss_health_bar;
 
 // Runs one title, name entry or stage and returns its outcome.
 int run_stage(const char* name, int background, int song, int tileset, int start_state,

@@ -1,7 +1,5 @@
 #include "screens/texts.h"
 
-int language = 0;
-
 // The footer's lines and the credit line read the same in every language.
 #define FOOTER_LINE "KESTRUNE V1.1 FOR LINUX"
 #define CREDIT_LINE "2025-2026 HOLLOWFEN GAMES"

@@ -1,6 +1,7 @@
 // The game's texts in its four languages. Every table is language-major: entry n of
 // language l sits at l * entries + n.
 #pragma once
+#include "platform/settings.h"  // language
 
 constexpr int LANGUAGE_COUNT = 4;  // English, German, French, Spanish
 constexpr int GAME_TEXT_COUNT = 56;
@@ -28,8 +29,6 @@ enum GameText {
     TEXT_CREDIT_LINE = 54,
     TEXT_SCROLL = 55,
 };
-
-extern int language;  // 0 English, 1 German, 2 French, 3 Spanish
 
 extern const char* const game_texts[LANGUAGE_COUNT * GAME_TEXT_COUNT];
 extern const char* const world_names[LANGUAGE_COUNT * WORLD_NAME_COUNT];

@@ -12,6 +12,7 @@
 #include "gameplay/player.h"
 #include "gameplay/shots.h"
 #include "platform/input.h"
+#include "support/boss_fixture.h"
 #include "support/frame_driver.h"
 #include "support/level_builder.h"
 
@@ -245,6 +246,7 @@ void boss_stage_with_boss(int x, int y) {
     boss.height = 80;
     boss.hit_points = 96;
     boss.state = 1;
+    use_uniform_boss_masks(40, 16, MASK_BODY);
 }
 
 TEST(BossContact, BodyCostsThreeHealthOrTwoWhenProtected) {

@@ -13,6 +13,7 @@
 #include "gameplay/enemies.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
+#include "support/boss_fixture.h"
 #include "support/frame_driver.h"
 #include "support/level_builder.h"
 
@@ -328,6 +329,7 @@ TEST(ShotHits, TheBossStopsShotsWithItsBodyAndLetsThemThroughWhileFlashing) {
         boss.hit_points = 10;
         boss.flash = c.flash;
         boss_index = 1;
+        use_uniform_boss_masks(32, 16, MASK_BODY);
         add_shot(100, 100, 0, SHOT_BOUNCING, -16);
         update_player_shots(c.boss_stage);
         EXPECT_EQ(player_shot_count, c.stopped ? 0 : 1) << c.what;

@@ -1,7 +1,9 @@
 // The "sprites" archive: the sprite sheet, the small font, the star, the checkpoint and the
 // liquid textures.
 #include "art.h"
+#include "boss_art.h"
 #include "dataset.h"
+#include "platform/boss_sheets.h"
 
 namespace {
 
@@ -448,5 +450,6 @@ std::vector<ZdaEntry> make_sprite_entries() {
     entries.push_back(picture_entry("star", make_star()));
     entries.push_back(picture_entry("cpoint", make_checkpoint()));
     for (const LiquidStyle& s : liquids) entries.push_back(picture_entry(s.name, make_liquid(s)));
+    entries.push_back(picture_entry(wave_strip.name, draw_chase_wave_strip()));
     return entries;
 }

@@ -1,0 +1,198 @@
+// The AIs of the first boss, which runs from wall to wall and hides behind its hoppers, and of
+// the last boss, which chases the heroine through its long stage.
+#include "gameplay/boss_ai.h"
+
+#include "gameplay/blocks.h"
+#include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
+#include "gameplay/effects.h"
+#include "gameplay/enemies.h"
+#include "gameplay/level.h"
+#include "gameplay/player.h"
+#include "platform/random.h"
+
+// By p = boss_phase_threshold / 24: the walking speed limit, which is also the wall margin.
+const int32_t boss0_speed_caps[4] = {44, 40, 36, 32};
+// Where the hoppers appear: x for p = 0..2, then y for p = 0..2.
+const int32_t boss0_minion_spots[6] = {16, 268, 232, 168, 116, 226};
+
+constexpr int ARENA_W = 320;
+constexpr int HOPPERS = 8;
+constexpr int HOPPER_KIND = 1;
+
+// Sixteen points on a circle of radius 32 around the hoppers' spot.
+struct Offset {
+    int dx, dy;
+};
+static constexpr Offset hopper_ring[16] = {
+    {32, 0},  {29, 12},   {22, 22},   {12, 29},   {0, 32},  {-13, 29}, {-23, 22}, {-30, 12},
+    {-32, 0}, {-30, -13}, {-23, -23}, {-13, -30}, {0, -32}, {12, -30}, {22, -23}, {29, -13},
+};
+
+static int boss0_phase() {
+    const int p = boss_phase_threshold / 24;
+    return p < 0 ? 0 : p > 3 ? 3 : p;
+}
+
+// The heroine's x with its lowest bit cleared, 0 while she is left of the map.
+static int heroine_hx() {
+    return player.x < 0 ? 0 : player.x & ~1;
+}
+
+static void release_hoppers(int p) {
+    const int spot = p > 2 ? 2 : p;
+    const int mx = boss0_minion_spots[spot] - 12;
+    const int my = boss0_minion_spots[spot + 3] - 18;
+    for (int k = 0; k < HOPPERS; k++) {
+        Enemy& e = enemies[k];
+        if (e.kind < 0) spawn_sparkle(e.x + 12, e.y + 8, BOSS_SPARKLE_LIFE);
+        e.kind = HOPPER_KIND;
+        e.x = mx;
+        e.y = my;
+        e.direction = k - 4;
+        e.jump_phase = 129 + 10 * k;
+        e.anim_frame = 0;
+    }
+    for (const Offset& o : hopper_ring) spawn_sparkle(mx + o.dx, my + o.dy, BOSS_SPARKLE_LIFE);
+    boss_substate = 2;
+}
+
+static bool hoppers_alive() {
+    for (int k = 0; k < HOPPERS; k++)
+        if (enemies[k].kind > 0) return true;
+    return false;
+}
+
+static void move_boss0() {
+    boss.fine_x += boss.facing == 1 ? -boss.speed : boss.speed;
+}
+
+static void turn_boss0(int facing) {
+    boss.state = 1;
+    boss.state_time = 0;
+    boss_anim_timer = BOSS_STEP_FRAMES;
+    boss.facing = facing;
+}
+
+// Near a wall the boss brakes (its charge keeps its speed) and turns once it stands.
+// Returns true when it turned.
+static bool brake_at_wall(int facing_after) {
+    if (boss.speed > 0) {
+        if (boss.state != 4) {
+            if (boss.state == 1) boss.state = 2;
+            boss.speed--;
+        }
+        move_boss0();
+        return false;
+    }
+    turn_boss0(facing_after);
+    return true;
+}
+
+// What the boss does away from the walls, by state; attack and charge tell whether the heroine
+// stands in its attack window and whether a charge would still fit before the far wall.
+static void run_boss0_open(int cap, bool attack, bool charge) {
+    switch (boss.state) {
+        case 2:
+            if (boss.state_time == 0 && game_rand() % 100 > 90) {
+                if (attack) {
+                    boss.state = 3;
+                } else if (charge) {
+                    boss.state = 4;
+                    break;
+                }
+            }
+            if (boss.state == 3) {
+                boss.speed -= boss.speed > 2 ? 2 : boss.speed > 0 ? 1 : 0;
+            } else if (boss.speed < cap) {
+                boss.speed++;
+            }
+            break;
+        case 1:
+            if (boss.speed > 0) {
+                boss.state = 2;
+            } else if (boss.state_time == 0 && game_rand() % 100 > 20) {
+                boss.state = 2;
+            }
+            break;
+        case 3:
+            if (boss.speed > 0) boss.speed -= boss.speed > 2 ? 2 : 1;
+            break;
+        default:
+            break;
+    }
+    move_boss0();
+}
+
+void update_boss0() {
+    if (boss.state != 1 && boss.state_time >= boss_state_frame_count(boss.state)) {
+        boss.state = 2;
+        boss.state_time = 0;
+        boss_anim_timer = BOSS_STEP_FRAMES;
+    }
+    const int cap = boss0_speed_caps[boss0_phase()];
+    const int hx = heroine_hx();
+    const bool heroine_high_enough = player.y + 16 >= boss.y;
+    if (boss.facing == 0) {
+        if (boss.x + boss.width >= ARENA_W - cap) {
+            if (brake_at_wall(1) && boss_phase_threshold >= boss.hit_points) {
+                boss_substate = 1;
+                boss_phase_threshold -= 24;
+            }
+            return;
+        }
+        const int fx = boss.x + boss.width;
+        const bool attack = hx - 56 < fx && fx < hx + 36 && heroine_high_enough;
+        run_boss0_open(cap, attack, fx < 192 - cap && boss.speed >= cap);
+        return;
+    }
+    if (boss_substate != 0) {
+        if (boss_substate == 1) {
+            release_hoppers(boss0_phase());
+        } else if (!hoppers_alive()) {
+            boss_substate = 0;
+        }
+        return;
+    }
+    if (boss.x <= cap + 16) {
+        brake_at_wall(0);
+        return;
+    }
+    const bool attack = hx - 8 < boss.x && boss.x < hx + 80 && heroine_high_enough;
+    run_boss0_open(cap, attack, boss.x > cap + 128 && boss.speed >= cap);
+}
+
+void update_boss6() {
+    if (rubies_to_collect == 0) return;
+    if (boss.attack_timer == 0 && boss.state != 3 &&
+        game_rand() % 100 > boss_params[CHASE_BOSS_INDEX][PARAM_NEAR_CHANCE]) {
+        boss_anim_timer = 6;
+        boss.state = 3;
+        boss.state_time = 0;
+        boss.attack_timer = boss_params[CHASE_BOSS_INDEX][PARAM_COOLDOWN];
+    }
+    if (boss.state == 3) {
+        if (boss.state_time >= boss_state_frame_count(3)) boss.state = 2;
+        boss.home_y += 3;
+    } else {
+        boss.state = 2;
+        if (boss.home_y > 1) {
+            boss.home_y -= 2;
+        } else if (boss.home_y == 1) {
+            boss.home_y = -1;
+        }
+    }
+    boss.fine_x += 3;
+    boss.x = (boss.home_y >> 2) + (boss.fine_x >> 1);
+    if (boss.x > level.width_px - 2 * boss.width) boss.y--;
+    // Every brick under the body breaks; only cells of the map's rows and columns are asked.
+    for (int ox = 0; ox < boss.width; ox += 8) {
+        for (int oy = 0; oy < boss.height; oy += 8) {
+            const int col = (boss.x + ox) >> 3;
+            const int row = (boss.y + oy) >> 3;
+            if (col < 0 || col >= MAP_MAX_COLUMNS || col * 8 >= level.width_px) continue;
+            if (row < 0 || row >= MAP_ROWS) continue;
+            hit_brick(col, row, -1, 1);
+        }
+    }
+}
