@@ -95,7 +95,8 @@ static int play_stage(int world, int stage) {
 static bool warp_ahead(int* stage) {
     const int next = level_position + 2;
     if (next / STAGES_PER_WORLD > level_position / STAGES_PER_WORLD) {
-        // (The boss of the world being left taunts the heroine here.)
+        // The boss of the world being left taunts the heroine.
+        show_boss_taunt();
         level_position = next;
         if (next < LEVEL_PASSWORD_COUNT) {
             std::memcpy(password_entry, codes[next], CODE_LENGTH + 1);

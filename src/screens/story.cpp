@@ -8,6 +8,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/player.h"
@@ -206,6 +207,47 @@ void animate_taunt_boss(TauntRun& run) {
     run.frame++;
     if (run.frame >= run.first + run.count) run.frame = run.first;
     boss_anim_timer = TAUNT_ANIM_FRAMES;
+}
+
+static void draw_taunt_frame(int y0) {
+    SDL_FillRect(screen, nullptr, 0);
+    const int frame = taunt_run.frame;
+    if (boss_frames && frame >= 0 && frame < 2 * boss_frame_count && boss_frames[frame]) {
+        SDL_Rect to = {Sint16((SCREEN_W - boss.width) / 2), Sint16(y0), 0, 0};
+        SDL_BlitSurface(boss_frames[frame], nullptr, screen, &to);
+    }
+}
+
+void show_boss_taunt() {
+    setup_boss();
+    boss.state = 1;
+    const int32_t* geometry = boss_geometry[boss_index];
+    taunt_run = {0,
+                 TAUNT_FADE_IN,
+                 0,
+                 geometry[GEOMETRY_STATES],
+                 geometry[GEOMETRY_STATES],
+                 geometry[GEOMETRY_STATES + 1]};
+    boss.state_time = taunt_run.frame;
+    boss_anim_timer = TAUNT_ANIM_FRAMES;
+    const int y0 = (SCREEN_H - boss.height) / 2 + 24;
+    while (!abort_screen && taunt_run.phase != TAUNT_OVER) {
+        poll_input();
+        const int event = input_event;
+        draw_taunt_frame(y0);
+        animate_taunt_boss(taunt_run);
+        boss.state_time = taunt_run.frame;
+        for (int i = 0; i < 4; i++) {
+            draw_small_text_centered(game_text(TEXT_TAUNT_FIRST + i), y0 - 40 + 10 * i,
+                                     STORY_SMALL_FONT);
+        }
+        if (taunt_run.fade <= 254) draw_faded_image(taunt_run.fade, black_surface, 0);
+        present_frame();
+        delay_ms(TAUNT_FRAME_MS);
+        advance_taunt(taunt_run, event);
+    }
+    taunt_run.phase = TAUNT_OVER;
+    free_boss_graphics();
 }
 
 int ending_prompt_visible(int c) {

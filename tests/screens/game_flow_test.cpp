@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "gameplay/attempt.h"
+#include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/blocks.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
@@ -33,6 +35,7 @@
 #include "screens/story.h"
 #include "gameplay/stage_states.h"
 #include "screens/wheel.h"
+#include "support/boss_pictures.h"
 #include "support/poll_script.h"
 
 namespace {
@@ -49,7 +52,8 @@ struct StageCall {
 
 std::vector<StageCall> runs;
 std::deque<std::function<int()>> script;
-// What the player saw, in order: "story N", "ending" or "cheated ending", and each run's
+// What the player saw, in order: "story N", "taunt B" (boss B), "ending" or "cheated ending",
+// and each run's
 // stage name ("title" for the title, "" for the name entry).
 std::vector<std::string> seen;
 
@@ -60,6 +64,9 @@ void note_screen(int poll, PadButtons& buttons) {
     if (story_page.chapter >= 0) {
         const std::string story = "story " + std::to_string(story_page.chapter);
         if (seen.empty() || seen.back() != story) seen.push_back(story);
+    } else if (taunt_run.phase != TAUNT_OVER) {
+        const std::string taunt = "taunt " + std::to_string(boss_index);
+        if (seen.empty() || seen.back() != taunt) seen.push_back(taunt);
     } else if (ending_run.active) {
         const std::string ending = ending_run.cheated ? "cheated ending" : "ending";
         if (seen.empty() || seen.back() != ending) seen.push_back(ending);
@@ -171,6 +178,8 @@ class GameFlow : public ::testing::Test {
         start_poll_script(note_screen);
         colour_key = SDL_MapRGB(screen->format, 255, 0, 255);
         open_all_archives();
+        // A warp past a boss shows the boss: pictures the data set still lacks are stood in.
+        supply_stand_in_boss_pictures();
         fill_wheel_angles();
         stage_runner = scripted_run;
     }
@@ -302,13 +311,18 @@ TEST_F(GameFlow, WarpsSkipTwoStagesAndCrossIntoTheNextWorld) {
         const char* want_name;
         int want_state;
         const char* want_archive;
+        std::vector<std::string> want_seen;
     };
     const Case cases[] = {
-        {16, "world3_level1", STATE_WORLD_INTRO, "w3"},  // past world 2's boss
-        {15, "boss2", STATE_GET_READY, "w2"},            // onto world 2's boss
-        {3, "world1_level6", STATE_GET_READY, "w1"},
+        // Past world 2's boss, who taunts her; then world 3's chapter.
+        {16, "world3_level1", STATE_WORLD_INTRO, "w3",
+         {"title", "world2_level8", "taunt 1", "story 2", "world3_level1", "title"}},
+        {15, "boss2", STATE_GET_READY, "w2", {"title", "world2_level7", "boss2", "title"}},
+        {3, "world1_level6", STATE_GET_READY, "w1",
+         {"title", "world1_level4", "world1_level6", "title"}},
     };
     for (const Case& c : cases) {
+        seen.clear();
         runs.clear();
         quit_requested = 0;
         run({title_code(codes[c.from]), outcome(STAGE_WARPED), lose_last_life()});
@@ -320,7 +334,10 @@ TEST_F(GameFlow, WarpsSkipTwoStagesAndCrossIntoTheNextWorld) {
         EXPECT_EQ(runs[2].saved_code, codes[c.from + 2]);
         EXPECT_EQ(runs[2].liquid, (c.from + 2) / 9);
         EXPECT_EQ(runs[2].sky, stage_settings.sky[c.from + 2]);
+        EXPECT_EQ(seen, c.want_seen);
     }
+    // The taunt released the boss's graphics.
+    EXPECT_EQ(boss_frames, nullptr);
 }
 
 TEST_F(GameFlow, AWarpOutOfTheLastWorldLeadsToTheEndingWithoutSaving) {
@@ -329,6 +346,8 @@ TEST_F(GameFlow, AWarpOutOfTheLastWorldLeadsToTheEndingWithoutSaving) {
     EXPECT_EQ(runs[1].name, "world7_level8");
     EXPECT_EQ(title_run(2).position, 63);
     EXPECT_EQ(saved_code(), codes[61]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "world7_level8", "taunt 6", "story 8",
+                                              "ending", "title"}));
 }
 
 TEST_F(GameFlow, TheEndingCodePlaysNoStageAndIsSaved) {

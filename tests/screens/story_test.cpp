@@ -10,6 +10,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/player.h"
@@ -184,6 +185,30 @@ TEST(Ending, ThePromptBlinksAndCheatsLeaveTheirMark) {
 struct StoryScreens : ::testing::Test {
     GameDriver game{std::vector<std::string>{}};
 };
+
+TEST_F(StoryScreens, TheLastBossTauntsWithItsIdleFramesAndLetsItsGraphicsGo) {
+    level_position = 61;  // stage 8 of world 7: a warp from here skips the last boss
+    std::vector<int> frames;
+    std::vector<int> fades;
+    start_poll_script([&frames, &fades](int, PadButtons&) {
+        if (frames.empty() || frames.back() != taunt_run.frame) frames.push_back(taunt_run.frame);
+        fades.push_back(taunt_run.fade);
+    });
+    show_boss_taunt();
+    EXPECT_EQ(boss_index, 6);
+    EXPECT_EQ(poll_count(), 52 + 1000 + 52);
+    EXPECT_EQ(std::vector<int>(frames.begin(), frames.begin() + 9),
+              (std::vector<int>{24, 25, 26, 27, 28, 29, 30, 31, 24}));
+    EXPECT_EQ(fades.back(), 0);
+    EXPECT_EQ(boss_frames, nullptr);
+    EXPECT_EQ(taunt_run.phase, TAUNT_OVER);
+
+    // Jump at the fifth poll fades out from where the fade-in was.
+    start_poll_script(release_at(PAD_JUMP, {5}));
+    show_boss_taunt();
+    EXPECT_EQ(poll_count(), 5 + 5 + 1);
+    EXPECT_EQ(boss_frames, nullptr);
+}
 
 TEST_F(StoryScreens, TheEndingRaisesTheSongAndLowersItAgainBeforeItStops) {
     std::vector<int> volumes;
