@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/archive.h"
 #include "platform/font.h"
 #include "platform/input.h"
 #include "platform/video.h"
@@ -17,6 +19,7 @@
 #include "screens/texts.h"
 #include "support/game_driver.h"
 #include "support/poll_script.h"
+#include "zda_writer.h"
 
 namespace {
 
@@ -184,6 +187,49 @@ TEST_F(StartupScreens, TheLanguageChoiceMovesTheCursorAndConfirms) {
     // English, left: Spanish, up: German, right: French, right: Spanish, down: German.
     EXPECT_EQ(language, 1);
     EXPECT_EQ(poll_count(), 12);
+}
+
+// Rewrites an archive of the test's data folder without the entries whose names start with one
+// of the prefixes, and reopens its slot.
+void drop_entries(const char* archive, int slot, std::vector<std::string> prefixes) {
+    const std::string path = std::string("data/") + archive + ".zda";
+    std::vector<ZdaEntry> entries, kept;
+    std::string error;
+    ASSERT_EQ(read_zda(path, &entries, &error), 0) << error;
+    for (const ZdaEntry& e : entries) {
+        bool dropped = false;
+        for (const std::string& p : prefixes) dropped |= e.name.rfind(p, 0) == 0;
+        if (!dropped) kept.push_back(e);
+    }
+    ASSERT_LT(kept.size(), entries.size()) << archive;
+    std::filesystem::remove(path);  // the link to the shared data set, not the archive
+    ASSERT_EQ(write_zda(path, kept, &error), 0) << error;
+    close_archive(slot);
+    open_archive(archive, slot);
+}
+
+TEST_F(StartupScreens, MissingPicturesDrawNothingAndTheScreensStillEnd) {
+    drop_entries("title", SLOT_TITLE, {"zt-", "flag_"});
+    drop_entries("back0", SLOT_BACK0, {"background"});
+    drop_entries("back2", SLOT_BACK2, {"boss6bkg"});
+
+    // Without the logo its resting place is the middle of the screen.
+    start_poll_script(keep_tapping(PAD_START));
+    show_publisher_logo();
+    EXPECT_GE(poll_count(), 200);
+    EXPECT_LE(poll_count(), 202);
+
+    start_poll_script(nullptr);
+    show_team_credits();
+    EXPECT_EQ(team_run.page, TEAM_CREDIT_PAGES);
+
+    language = 0;
+    start_poll_script([](int poll, PadButtons& buttons) {
+        buttons[PAD_RIGHT] = poll == 1;
+        buttons[PAD_START] = poll == 3;
+    });
+    run_language_select();
+    EXPECT_EQ(language, 1);
 }
 
 TEST_F(StartupScreens, ClosingTheWindowEndsEachScreenAndSkipsTheRest) {
