@@ -23,6 +23,7 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/startup.h"
 #include "screens/texts.h"
 #include "screens/title.h"
 
@@ -170,8 +171,8 @@ void run_start_route(StartRoute route) {
             language = fast_start - 1;
             break;
         case START_SCREENS:
-            // The publisher logo, licence notice, library credits, memorial, team credits
-            // and the language choice run here.
+            // The language choice comes last; it stays for this run only.
+            run_startup_screens();
             break;
     }
 }

@@ -9,6 +9,7 @@
 #include "gameplay/contacts.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
+#include "gameplay/stage_states.h"
 #include "platform/archive.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -19,8 +20,8 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/story.h"
 #include "screens/trainer.h"
-#include "gameplay/stage_states.h"
 #include "screens/wheel.h"
 
 int test_mode = 0;
@@ -96,7 +97,8 @@ static int play_stage(int world, int stage) {
 static bool warp_ahead(int* stage) {
     const int next = level_position + 2;
     if (next / STAGES_PER_WORLD > level_position / STAGES_PER_WORLD) {
-        // (The boss of the world being left taunts the heroine here.)
+        // The boss of the world being left taunts the heroine.
+        show_boss_taunt();
         level_position = next;
         if (next < LEVEL_PASSWORD_COUNT) {
             std::memcpy(password_entry, codes[next], CODE_LENGTH + 1);
@@ -119,8 +121,10 @@ static WorldEnd play_world(int world) {
     extra_life_orbit = 0;
     WorldEnd end = WORLD_DONE;
     while (stage < STAGES_PER_WORLD && lives > 0 && !abort_screen) {
-        // (Story chapter `world` opens the world at its first stage, and chapter 7 comes
-        // before the last boss.)
+        if (stage == 0) play_story_chapter(world);
+        if (stage == STAGES_PER_WORLD - 1 && world == WORLD_COUNT - 1) {
+            play_story_chapter(STORY_PRE_LAST_BOSS_CHAPTER);
+        }
         const int outcome = play_stage(world, stage);
         if (lives <= 0 || abort_screen) break;
         bonus_entries_before += bonus_entry_count;
@@ -196,7 +200,9 @@ int run_flow_pass() {
     quit_requested = abort_screen;
     const bool finished = play_worlds();
     if (finished && level_position >= ENDING_POSITION && lives > 0 && !abort_screen) {
-        // (Story chapter 8, then the ending, marked when entered_by_code is set.)
+        // The ending code leads here straight from the title: its ending is marked.
+        play_story_chapter(STORY_ENDING_CHAPTER);
+        show_ending(entered_by_code);
     }
     if (score > hiscore_table[HISCORE_COUNT - 1].score && !abort_screen) run_name_entry();
     write_settings_file();

@@ -47,6 +47,9 @@ enum GameText {
     TEXT_TRAINER_UNLOCKED = 42,
     TEXT_GREETINGS_UNLOCKED = 43,
     TEXT_BAD_LUCK = 44,
+    TEXT_CHEATER = 45,
+    TEXT_TAUNT_FIRST = 46,  // the four lines of a boss that a warp left behind
+    TEXT_TRANSLATION = 50,  // the translators' heading, then their two names
     TEXT_FOOTER = 53,
     TEXT_CREDIT_LINE = 54,
     TEXT_SCROLL = 55,

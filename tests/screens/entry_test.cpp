@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -281,19 +282,37 @@ TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
 
 // ("-t" plays the test stage until the player ends it: the screen tests drive it.)
 TEST(Program, StartsUpAndShutsDownOnTheGeneratedDataSet) {
-    for (const char* args : {"", "-b24"}) {
-        SCOPED_TRACE(args);
+    struct Case {
+        const char* args;
+        const char* settings;  // "" for no settings file
+        bool settings_written;
+    };
+    // Without a "fast" value the window is closed in the first start-up screen: the program
+    // ends before any title, and no game wrote its settings. With one, it is closed on the
+    // title, which ends the pass with the settings written.
+    const Case cases[] = {{"", "", false}, {"-b24", "", false}, {"-b24", "fast=2\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " " + c.settings);
         // The program writes its settings beside the data set: give it a folder of its own.
         ScratchFolder folder;
         std::filesystem::remove("data");
         std::filesystem::create_directory_symlink(KESTRUNE_RUN_DIR "/data", "data");
+        if (c.settings[0]) {
+            write_bytes("vessa.cfg",
+                        std::vector<uint8_t>(c.settings, c.settings + std::strlen(c.settings)));
+        }
         const ProgramRun run =
-            run_program_to_title(folder.path.string(), args[0] ? std::vector<std::string>{args}
-                                                               : std::vector<std::string>{});
+            run_program_to_title(folder.path.string(), c.args[0] ? std::vector<std::string>{c.args}
+                                                                 : std::vector<std::string>{});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, "");
-        // Closing the window ends the pass with the settings written.
-        EXPECT_TRUE(std::filesystem::exists("vessa.cfg"));
+        if (c.settings_written) {
+            const std::vector<uint8_t> written = read_bytes("vessa.cfg");
+            EXPECT_NE(std::string(written.begin(), written.end()).find("\nfast=2\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists("vessa.cfg"));
+        }
     }
 }
 

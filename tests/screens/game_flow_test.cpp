@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "gameplay/attempt.h"
+#include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/blocks.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
@@ -22,14 +24,19 @@
 #include "platform/archive.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "platform/tileset.h"
+#include "platform/timer.h"
 #include "platform/video.h"
 #include "scratch_folder.h"
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
+#include "screens/story.h"
 #include "gameplay/stage_states.h"
 #include "screens/wheel.h"
+#include "support/boss_pictures.h"
+#include "support/poll_script.h"
 
 namespace {
 
@@ -45,6 +52,31 @@ struct StageCall {
 
 std::vector<StageCall> runs;
 std::deque<std::function<int()>> script;
+// What the player saw, in order: "story N", "taunt B" (boss B), "ending" or "cheated ending",
+// and each run's
+// stage name ("title" for the title, "" for the name entry).
+std::vector<std::string> seen;
+
+// The story and the ending run for real; a pad that taps START every other poll reads each
+// page and leaves the ending, and the pad's hook notes what is on the screen.
+void note_screen(int poll, PadButtons& buttons) {
+    buttons[PAD_START] = poll % 2 == 0;
+    if (story_page.chapter >= 0) {
+        const std::string story = "story " + std::to_string(story_page.chapter);
+        if (seen.empty() || seen.back() != story) seen.push_back(story);
+    } else if (taunt_run.phase != TAUNT_OVER) {
+        const std::string taunt = "taunt " + std::to_string(boss_index);
+        if (seen.empty() || seen.back() != taunt) seen.push_back(taunt);
+    } else if (ending_run.active) {
+        const std::string ending = ending_run.cheated ? "cheated ending" : "ending";
+        if (seen.empty() || seen.back() != ending) seen.push_back(ending);
+    }
+}
+
+uint32_t fast_clock_ms = 1000;
+uint32_t read_fast_clock() {
+    return fast_clock_ms++ * timer_ticks_per_ms;
+}
 
 // The world archive open in slot 13 when it holds the level of the stage being run (or no
 // stage runs); "" when the slot is closed; "stale" when the level is not in it.
@@ -63,6 +95,7 @@ std::string saved_code() {
 
 int scripted_run(const char* name, int background, int song, int tileset, int start_state,
                  int limit_s) {
+    seen.push_back(name ? name : start_state == STATE_TITLE ? "title" : "");
     runs.push_back({name ? name : "", background, song, tileset, start_state, limit_s,
                     level_position, lives, player.health, bonus_entries_before, secret_step,
                     world_archive(name), saved_code(), password_entry, sky_backdrop_index,
@@ -140,8 +173,13 @@ class GameFlow : public ::testing::Test {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         set_video_mode(0, 0, 16);
         ASSERT_NE(screen, nullptr);
+        open_audio(22050);
+        timer_counter_source = read_fast_clock;
+        start_poll_script(note_screen);
         colour_key = SDL_MapRGB(screen->format, 255, 0, 255);
         open_all_archives();
+        // A warp past a boss shows the boss: pictures the data set still lacks are stood in.
+        supply_stand_in_boss_pictures();
         fill_wheel_angles();
         stage_runner = scripted_run;
     }
@@ -150,6 +188,7 @@ class GameFlow : public ::testing::Test {
         select_sky_backdrop(0);
         close_archive(WORLD_ARCHIVE_SLOT);
         close_all_archives();
+        Mix_CloseAudio();
         SDL_Quit();
         screen = nullptr;
     }
@@ -272,13 +311,18 @@ TEST_F(GameFlow, WarpsSkipTwoStagesAndCrossIntoTheNextWorld) {
         const char* want_name;
         int want_state;
         const char* want_archive;
+        std::vector<std::string> want_seen;
     };
     const Case cases[] = {
-        {16, "world3_level1", STATE_WORLD_INTRO, "w3"},  // past world 2's boss
-        {15, "boss2", STATE_GET_READY, "w2"},            // onto world 2's boss
-        {3, "world1_level6", STATE_GET_READY, "w1"},
+        // Past world 2's boss, who taunts her; then world 3's chapter.
+        {16, "world3_level1", STATE_WORLD_INTRO, "w3",
+         {"title", "world2_level8", "taunt 1", "story 2", "world3_level1", "title"}},
+        {15, "boss2", STATE_GET_READY, "w2", {"title", "world2_level7", "boss2", "title"}},
+        {3, "world1_level6", STATE_GET_READY, "w1",
+         {"title", "world1_level4", "world1_level6", "title"}},
     };
     for (const Case& c : cases) {
+        seen.clear();
         runs.clear();
         quit_requested = 0;
         run({title_code(codes[c.from]), outcome(STAGE_WARPED), lose_last_life()});
@@ -290,7 +334,10 @@ TEST_F(GameFlow, WarpsSkipTwoStagesAndCrossIntoTheNextWorld) {
         EXPECT_EQ(runs[2].saved_code, codes[c.from + 2]);
         EXPECT_EQ(runs[2].liquid, (c.from + 2) / 9);
         EXPECT_EQ(runs[2].sky, stage_settings.sky[c.from + 2]);
+        EXPECT_EQ(seen, c.want_seen);
     }
+    // The taunt released the boss's graphics.
+    EXPECT_EQ(boss_frames, nullptr);
 }
 
 TEST_F(GameFlow, AWarpOutOfTheLastWorldLeadsToTheEndingWithoutSaving) {
@@ -299,6 +346,8 @@ TEST_F(GameFlow, AWarpOutOfTheLastWorldLeadsToTheEndingWithoutSaving) {
     EXPECT_EQ(runs[1].name, "world7_level8");
     EXPECT_EQ(title_run(2).position, 63);
     EXPECT_EQ(saved_code(), codes[61]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "world7_level8", "taunt 6", "story 8",
+                                              "ending", "title"}));
 }
 
 TEST_F(GameFlow, TheEndingCodePlaysNoStageAndIsSaved) {
@@ -306,6 +355,36 @@ TEST_F(GameFlow, TheEndingCodePlaysNoStageAndIsSaved) {
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(title_run(1).start_state, STATE_TITLE);
     EXPECT_EQ(saved_code(), codes[CODE_ENDING]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "story 8", "cheated ending", "title"}));
+}
+
+TEST_F(GameFlow, ContinuingFromTheSavedEndingCodeLeadsToTheEndingEveryTime) {
+    write_bytes("passwd.dat", std::vector<uint8_t>(codes[CODE_ENDING], codes[CODE_ENDING] + 6));
+    load_saved_password();
+    ASSERT_STREQ(password_entry, codes[CODE_ENDING]);
+    // CONTINUE GAME hands the saved code to the flow like a typed one.
+    run({title_code(codes[CODE_ENDING]), title_code(codes[CODE_ENDING])});
+    EXPECT_EQ(saved_code(), codes[CODE_ENDING]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "story 8", "cheated ending", "title",
+                                              "story 8", "cheated ending", "title"}));
+}
+
+TEST_F(GameFlow, ChaptersOpenEachWorldAndFrameTheLastBossAndTheEnding) {
+    run({title_code(codes[7]), clear_stage(), clear_stage(), lose_last_life()});
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "world1_level8", "boss1", "story 1",
+                                              "world2_level1", "title"}));
+    runs.clear();
+    seen.clear();
+    quit_requested = 0;
+    run({title_code(codes[61]), clear_stage(), clear_stage(250000), enter_name("ILVIE")});
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "world7_level8", "story 7", "boss7",
+                                              "story 8", "ending", "", "title"}));
+}
+
+TEST_F(GameFlow, ANewGameOpensWithChapterZeroInTheChosenLanguage) {
+    language = 1;
+    run({outcome(TITLE_NEW_GAME), lose_last_life()});
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "story 0", "world1_level1", "title"}));
 }
 
 TEST_F(GameFlow, AfterTheLastBossAGoodScoreIsEnteredAndKept) {

@@ -27,6 +27,7 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/story.h"
 #include "screens/title.h"
 #include "screens/wheel.h"
 #include "support/game_driver.h"
@@ -87,6 +88,20 @@ int directed_run(const char* name, int background, int song, int tileset, int st
     clock_step = 1;
     visits.back().outcome = leave_stage(run);
     return visits.back().outcome;
+}
+
+// The player reads the story: while a chapter shows, start is tapped every other poll, and the
+// chapters met are noted; otherwise the pad holds what the scripted player chose.
+PadStateSource driver_pad = nullptr;
+int story_polls = 0;
+std::vector<int> chapters_read;
+void read_pad_reading_story(PadButtons& buttons) {
+    driver_pad(buttons);
+    if (story_page.chapter < 0) return;
+    if (chapters_read.empty() || chapters_read.back() != story_page.chapter)
+        chapters_read.push_back(story_page.chapter);
+    buttons.fill(0);
+    buttons[PAD_START] = story_polls++ % 2 == 0;
 }
 
 // Taps buttons one after another: held for a frame, released on the next (the event), then
@@ -274,6 +289,8 @@ TEST(MainRoad, ANewPlayerPlaysLosesEntersANameContinuesAndTypesAPassword) {
     load_hiscores();
     restart_scroll_text();
     stage_runner = directed_run;
+    driver_pad = pad_state_source;
+    pad_state_source = read_pad_reading_story;
     clock_ms = read_timer_ms() + 1;
     timer_counter_source = stepped_clock;
     int game_score = -1;
@@ -318,7 +335,9 @@ TEST(MainRoad, ANewPlayerPlaysLosesEntersANameContinuesAndTypesAPassword) {
         "", "world1_level1", "world1_level2", "", "", "world1_level2", "", "world2_level5"};
     for (size_t i = 0; i < names.size(); i++) EXPECT_EQ(visits[i].name, names[i]) << i;
 
-    // A new game: the first stage from its world intro to its tally and summary.
+    // A new game: chapter 0 of the story, then the first stage from its world intro to its
+    // tally and summary. The games continued from a password start mid-world, without one.
+    EXPECT_EQ(chapters_read, std::vector<int>{0});
     EXPECT_EQ(visits[0].outcome, TITLE_NEW_GAME);
     EXPECT_EQ(visits[1].start_state, STATE_WORLD_INTRO);
     EXPECT_TRUE(went_through(visits[1], STATE_LEVEL_DONE));

@@ -1,0 +1,47 @@
+#include "support/poll_script.h"
+
+#include <SDL/SDL.h>
+
+#include <vector>
+
+namespace {
+
+PollStep current_step;
+int polls = 0;
+
+void read_script_pad(PadButtons& buttons) {
+    buttons.fill(0);
+    if (current_step) current_step(polls, buttons);
+    polls++;
+}
+
+}  // namespace
+
+void start_poll_script(PollStep step) {
+    if (!joystick) open_pad();
+    current_step = std::move(step);
+    polls = 0;
+    pad_state_source = read_script_pad;
+}
+
+int poll_count() {
+    return polls;
+}
+
+PollStep release_at(int button, std::initializer_list<int> at) {
+    std::vector<int> releases(at);
+    return [button, releases](int poll, PadButtons& buttons) {
+        for (int r : releases)
+            if (poll == r - 1) buttons[button] = 1;
+    };
+}
+
+PollStep keep_tapping(int button) {
+    return [button](int poll, PadButtons& buttons) { buttons[button] = poll % 2 == 0; };
+}
+
+void close_window() {
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
