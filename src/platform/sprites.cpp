@@ -7,9 +7,6 @@
 #include "platform/image.h"
 #include "platform/video.h"
 
-const int powerup_sheet_x[POWERUP_KIND_COUNT] = {0, 96, 0, 96, 0, 96};
-const int powerup_sheet_y[POWERUP_KIND_COUNT] = {278, 278, 294, 294, 310, 310};
-
 // Kind 7 has only its eight walking frames on the sheet.
 constexpr int ENEMY_KIND_WITHOUT_EXTRA_FRAMES = 7;
 
@@ -32,20 +29,11 @@ uint8_t colour_key_pixel[4] = {0, 0, 0, 0};
 char loading_text[LOADING_TEXT_SIZE] = "";
 int loading_len = 0;
 
-struct SheetRect {
-    int x, y, w, h;
-};
+static_assert(WEATHER_IMAGE_COUNT == SHEET_WEATHER_IMAGES && POPUP_IMAGE_COUNT == SHEET_POPUPS &&
+              POWERUP_KIND_COUNT == SHEET_POWERUP_KINDS && PLAYER_FRAME_SETS == HEROINE_LOOKS);
 
-static constexpr SheetRect weather_rects[WEATHER_IMAGE_COUNT] = {
-    {216, 128, 9, 9}, {225, 128, 3, 6}, {228, 128, 4, 6}, {232, 128, 4, 6}, {216, 112, 16, 16},
-};
-static constexpr SheetRect popup_rects[POPUP_IMAGE_COUNT] = {
-    {24, 144, 16, 8},  {40, 144, 16, 8},  {56, 144, 16, 8}, {72, 144, 16, 8}, {88, 144, 16, 8},
-    {104, 144, 16, 8}, {120, 144, 32, 8}, {236, 128, 6, 8}, {236, 136, 6, 8},
-};
-
-static SDL_Surface* cut(SDL_Surface* sheet, int x, int y, int w, int h) {
-    return extract_subimage(sheet, w, h, x, y, 1);
+static SDL_Surface* cut(SDL_Surface* sheet, const SheetRect& r) {
+    return extract_subimage(sheet, r.w, r.h, r.x, r.y, 1);
 }
 
 SDL_Surface* load_sprite_sheet() {
@@ -56,35 +44,30 @@ SDL_Surface* load_sprite_sheet() {
 static void cut_player(SDL_Surface* sheet) {
     for (int s = 0; s < PLAYER_FRAME_SETS; s++) {
         for (int k = 0; k < PLAYER_FRAMES; k++)
-            player_frames[s][0][k] = cut(sheet, 24 * k, 48 * s, 24, 24);
+            player_frames[s][0][k] = cut(sheet, run_frame(heroine_right_frames[s], k));
         for (int k = 0; k < PLAYER_FRAMES; k++)
-            player_frames[s][1][k] = cut(sheet, 192 - 24 * k, 48 * s + 24, 24, 24);
+            player_frames[s][1][k] = cut(sheet, run_frame(heroine_left_frames[s], k));
     }
 }
 
 static void cut_enemies_and_items(SDL_Surface* sheet) {
-    wheel_cursor_image = cut(sheet, 152, 144, 16, 8);
+    wheel_cursor_image = cut(sheet, wheel_cursor_rect);
     for (int kind = 1; kind < ENEMY_KIND_COUNT; kind++) {
-        int row = enemy_sheet_rows[kind], h = enemy_heights[kind];
-        for (int k = 0; k < 8; k++) enemy_frames[kind][k] = cut(sheet, 24 * k, row, 24, h);
-        if (kind == ENEMY_KIND_WITHOUT_EXTRA_FRAMES) continue;
-        enemy_frames[kind][8] = cut(sheet, 192, row, 24, h);
-        enemy_frames[kind][9] = cut(sheet, 216, row, 24, h);
+        int last = kind == ENEMY_KIND_WITHOUT_EXTRA_FRAMES ? 8 : ENEMY_FRAMES;
+        for (int k = 0; k < last; k++)
+            enemy_frames[kind][k] = cut(sheet, {ENEMY_FRAME_W * k, enemy_sheet_rows[kind],
+                                                ENEMY_FRAME_W, enemy_heights[kind]});
     }
     for (int i = 0; i < POWERUP_KIND_COUNT; i++)
         for (int k = 0; k < POWERUP_FRAMES; k++)
-            powerup_frames[i][k] =
-                cut(sheet, powerup_sheet_x[i] + 24 * k, powerup_sheet_y[i], 18, 16);
+            powerup_frames[i][k] = cut(sheet, run_frame(powerup_frame_runs[i], k));
 }
 
 void slice_sprite_sheet(SDL_Surface* sheet) {
     int bpp = screen->format->BytesPerPixel;
     put_pixel(colour_key, colour_key_pixel, bpp);
 
-    for (int i = 0; i < WEATHER_IMAGE_COUNT; i++) {
-        const SheetRect& r = weather_rects[i];
-        weather_images[i] = cut(sheet, r.x, r.y, r.w, r.h);
-    }
+    for (int i = 0; i < WEATHER_IMAGE_COUNT; i++) weather_images[i] = cut(sheet, weather_rects[i]);
     show_loading_progress();
 
     cut_player(sheet);
@@ -93,21 +76,20 @@ void slice_sprite_sheet(SDL_Surface* sheet) {
     cut_enemies_and_items(sheet);
     show_loading_progress();
 
-    ruby_image = cut(sheet, 0, 144, 8, 8);
-    shot_image = cut(sheet, 12, 144, 8, 8);
-    for (int k = 0; k < HUD_ICON_COUNT; k++) hud_icons[k] = cut(sheet, 200 + 8 * k, 144, 8, 8);
-    for (int k = 0; k < DUST_FRAME_COUNT; k++) dust_frames[k] = cut(sheet, 192 - 8 * k, 144, 8, 8);
+    ruby_image = cut(sheet, ruby_rect);
+    shot_image = cut(sheet, shot_rect);
+    for (int k = 0; k < HUD_ICON_COUNT; k++)
+        hud_icons[k] = cut(sheet, run_frame(hud_icon_frames, k));
+    for (int k = 0; k < DUST_FRAME_COUNT; k++)
+        dust_frames[k] = cut(sheet, run_frame(dust_frame_run, k));
     show_loading_progress();
 
     for (int k = 0; k < SPARKLE_FRAME_COUNT; k++)
-        sparkle_frames[k] = cut(sheet, 248, 80 - 16 * k, 16, 16);
+        sparkle_frames[k] = cut(sheet, run_frame(sparkle_frame_run, k));
     for (int k = 0; k < IMPACT_FRAME_COUNT; k++)
-        impact_frames[k] = cut(sheet, 248, 208 - 16 * k, 16, 16);
-    for (int i = 0; i < POPUP_IMAGE_COUNT; i++) {
-        const SheetRect& r = popup_rects[i];
-        popup_images[i] = cut(sheet, r.x, r.y, r.w, r.h);
-    }
-    hud_piece_image = cut(sheet, 192, 264, 42, 8);
+        impact_frames[k] = cut(sheet, run_frame(impact_frame_run, k));
+    for (int i = 0; i < POPUP_IMAGE_COUNT; i++) popup_images[i] = cut(sheet, popup_rects[i]);
+    hud_piece_image = cut(sheet, hud_piece_rect);
 
     if (sheet) SDL_FreeSurface(sheet);
 }

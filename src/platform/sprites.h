@@ -19,9 +19,6 @@ constexpr int IMPACT_FRAME_COUNT = 8;
 constexpr int POPUP_IMAGE_COUNT = 9;
 constexpr int LOADING_TEXT_SIZE = 256;
 
-extern const int powerup_sheet_x[POWERUP_KIND_COUNT];
-extern const int powerup_sheet_y[POWERUP_KIND_COUNT];
-
 extern SDL_Surface* weather_images[WEATHER_IMAGE_COUNT];
 // [frame set][facing: 0 right, 1 left][frame]
 extern SDL_Surface* player_frames[PLAYER_FRAME_SETS][2][PLAYER_FRAMES];

@@ -186,40 +186,34 @@ std::vector<Frame> sprite_frames() {
     auto add = [&](const std::string& what, int x, int y, int w, int h) {
         f.push_back({what, x, y, w, h});
     };
-    const char* weather[5] = {"weather0", "weather1", "weather2", "weather3", "weather4"};
-    add(weather[0], 216, 128, 9, 9);
-    add(weather[1], 225, 128, 3, 6);
-    add(weather[2], 228, 128, 4, 6);
-    add(weather[3], 232, 128, 4, 6);
-    add(weather[4], 216, 112, 16, 16);
-    for (int s = 0; s < 3; s++)
-        for (int k = 0; k < 9; k++) {
-            add("heroine " + std::to_string(s) + " right " + std::to_string(k), 24 * k, 48 * s, 24,
-                24);
-            add("heroine " + std::to_string(s) + " left " + std::to_string(k), 192 - 24 * k,
-                48 * s + 24, 24, 24);
-        }
-    add("cursor", 152, 144, 16, 8);
+    auto add_rect = [&](const std::string& what, const SheetRect& r) {
+        add(what, r.x, r.y, r.w, r.h);
+    };
+    auto add_run = [&](const std::string& what, const FrameRun& run) {
+        for (int k = 0; k < run.count; k++)
+            add_rect(what + " " + std::to_string(k), run_frame(run, k));
+    };
+    for (int i = 0; i < SHEET_WEATHER_IMAGES; i++)
+        add_rect("weather" + std::to_string(i), weather_rects[i]);
+    for (int s = 0; s < HEROINE_LOOKS; s++) {
+        add_run("heroine " + std::to_string(s) + " right", heroine_right_frames[s]);
+        add_run("heroine " + std::to_string(s) + " left", heroine_left_frames[s]);
+    }
+    add_rect("cursor", wheel_cursor_rect);
     for (int kind = 1; kind <= 12; kind++)
         for (int k = 0; k < (kind == 7 ? 8 : 10); k++)
-            add("enemy " + std::to_string(kind) + " frame " + std::to_string(k), 24 * k,
-                enemy_sheet_rows[kind], 24, enemy_heights[kind]);
-    const int px[6] = {0, 96, 0, 96, 0, 96}, py[6] = {278, 278, 294, 294, 310, 310};
-    for (int i = 0; i < 6; i++)
-        for (int k = 0; k < 4; k++)
-            add("power-up " + std::to_string(i) + " frame " + std::to_string(k), px[i] + 24 * k,
-                py[i], 18, 16);
-    add("ruby", 0, 144, 8, 8);
-    add("shot", 12, 144, 8, 8);
-    for (int k = 0; k < 6; k++) add("hud icon " + std::to_string(k), 200 + 8 * k, 144, 8, 8);
-    for (int k = 0; k < 4; k++) add("dust " + std::to_string(k), 192 - 8 * k, 144, 8, 8);
-    for (int k = 0; k < 6; k++) add("sparkle " + std::to_string(k), 248, 80 - 16 * k, 16, 16);
-    for (int k = 0; k < 8; k++) add("impact " + std::to_string(k), 248, 208 - 16 * k, 16, 16);
-    for (int k = 0; k < 6; k++) add("popup " + std::to_string(k), 24 + 16 * k, 144, 16, 8);
-    add("popup 6", 120, 144, 32, 8);
-    add("popup 7", 236, 128, 6, 8);
-    add("popup 8", 236, 136, 6, 8);
-    add("hud piece", 192, 264, 42, 8);
+            add("enemy " + std::to_string(kind) + " frame " + std::to_string(k), ENEMY_FRAME_W * k,
+                enemy_sheet_rows[kind], ENEMY_FRAME_W, enemy_heights[kind]);
+    for (int i = 0; i < SHEET_POWERUP_KINDS; i++)
+        add_run("power-up " + std::to_string(i) + " frame", powerup_frame_runs[i]);
+    add_rect("ruby", ruby_rect);
+    add_rect("shot", shot_rect);
+    add_run("hud icon", hud_icon_frames);
+    add_run("dust", dust_frame_run);
+    add_run("sparkle", sparkle_frame_run);
+    add_run("impact", impact_frame_run);
+    for (int k = 0; k < SHEET_POPUPS; k++) add_rect("popup " + std::to_string(k), popup_rects[k]);
+    add_rect("hud piece", hud_piece_rect);
     return f;
 }
 
@@ -255,10 +249,12 @@ std::vector<Pixel> mirrored(std::vector<Pixel> block, int w) {
 TEST_P(GeneratedPictures, LeftFacingFramesMirrorTheRightFacingOnes) {
     Picture sheet = load(SLOT_SPRITES, "sprites", 1);
     ASSERT_GE(sheet.h, 427);
-    for (int s = 0; s < 3; s++)
+    for (int s = 0; s < HEROINE_LOOKS; s++)
         for (int k = 0; k < 9; k++) {
-            std::vector<Pixel> right = sheet.block(24 * k, 48 * s, 24, 24);
-            std::vector<Pixel> left = sheet.block(192 - 24 * k, 48 * s + 24, 24, 24);
+            SheetRect r = run_frame(heroine_right_frames[s], k);
+            SheetRect l = run_frame(heroine_left_frames[s], k);
+            std::vector<Pixel> right = sheet.block(r.x, r.y, 24, 24);
+            std::vector<Pixel> left = sheet.block(l.x, l.y, 24, 24);
             EXPECT_EQ(mirrored(right, 24), left) << "heroine set " << s << " frame " << k;
         }
     for (int kind = 1; kind <= 12; kind++) {

@@ -28,6 +28,8 @@ struct Expected {
     int x, y, w, h;
 };
 
+// The positions are written out here rather than read from the shared layout table, so that
+// this test pins that table to the sheet layout the game is built for.
 std::vector<Expected> expected_frames() {
     std::vector<Expected> e;
     auto add = [&](std::string what, SDL_Surface* f, int x, int y, int w, int h) {

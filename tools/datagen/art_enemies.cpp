@@ -1,7 +1,11 @@
 // The twelve enemy kinds, drawn facing right: a red beetle, an armoured armadillo, a slug, a
 // stilt bird, a bat, a hedgehog, a leaping piranha (and its ice form), a snail, a wasp, a
 // fireball, a walking cactus and a ram. Walk cycles are two or three drawn frames.
+#include <cstdio>
+#include <cstdlib>
+
 #include "art.h"
+#include "grid.h"
 
 namespace {
 
@@ -559,10 +563,18 @@ const char* cycle_frame(const EnemyArt& art, int f) {
     return art.frames[size_t(f) % n];
 }
 
-Canvas bottom_aligned(const Canvas& art, int height) {
-    Canvas c = make_canvas(24, height, MAGENTA);
-    blit(c, art, 0, height - art.h);
-    return c;
+// A drawn frame, exactly 24 wide and at most the kind's height, standing on the bottom row of
+// a frame of that height; a drawing that would not fit ends the generator.
+Grid bottom_aligned(const char* text, int kind) {
+    int rows = grid_row_count(text), height = enemy_heights[kind];
+    if (rows > height) {
+        std::fprintf(stderr, "datagen: enemy kind %d is drawn %d rows high, its frames %d\n", kind,
+                     rows, height);
+        std::exit(1);
+    }
+    Grid g = make_grid(24, height);
+    stamp(g, read_grid(text, 24, rows), 0, height - rows);
+    return g;
 }
 
 }  // namespace
@@ -577,5 +589,5 @@ Canvas draw_enemy(int kind, int frame) {
         art = &ice_fish;
         frame -= 4;
     }
-    return bottom_aligned(parse_grid(cycle_frame(*art, frame), art->palette), enemy_heights[kind]);
+    return paint_grid(bottom_aligned(cycle_frame(*art, frame), kind), art->palette);
 }

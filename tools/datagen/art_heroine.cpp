@@ -1,7 +1,9 @@
 // The heroine: a girl with an auburn ponytail and a pink bow, in a teal dress and brown
 // boots. Frames are put together from a head, a torso and a pair of legs so that the walk
-// cycle stays consistent; the powered and shielded looks recolour the dress and add a glow.
+// cycle stays consistent; the powered and shielded looks repaint the dress through their own
+// palettes and add a glow.
 #include "art.h"
+#include "grid.h"
 
 namespace {
 
@@ -12,6 +14,32 @@ const Palette heroine_palette = {
     {'d', rgb(36, 176, 164)},  {'D', rgb(20, 112, 112)},  {'o', rgb(120, 66, 40)},
     {'O', rgb(78, 40, 26)},    {'x', rgb(20, 20, 40)},
 };
+
+// The looks change only the dress ('d', 'D'), the bow ('b') and the tiara ('T' band, 'J' gem).
+// Powered: a crimson dress with a gold sash, a gold bow and a gold tiara with a red gem.
+// Shielded: a silver-blue armoured dress with a cyan bow and a silver tiara with a cyan gem.
+struct LookColours {
+    Rgb dress, dress_shade, bow, band, gem;
+};
+const LookColours look_colours[3] = {
+    {rgb(36, 176, 164), rgb(20, 112, 112), rgb(244, 84, 152), rgb(0, 0, 0), rgb(0, 0, 0)},
+    {rgb(214, 40, 64), rgb(132, 20, 44), rgb(252, 208, 56), rgb(252, 208, 56), rgb(232, 24, 64)},
+    {rgb(184, 200, 236), rgb(104, 124, 180), rgb(64, 220, 248), rgb(220, 232, 255),
+     rgb(64, 220, 248)},
+};
+
+Palette look_palette(int look) {
+    const LookColours& l = look_colours[look];
+    Palette p = heroine_palette;
+    for (PaletteEntry& e : p) {
+        if (e.letter == 'd') e.colour = l.dress;
+        if (e.letter == 'D') e.colour = l.dress_shade;
+        if (e.letter == 'b') e.colour = l.bow;
+    }
+    p.push_back({'T', l.band});
+    p.push_back({'J', l.gem});
+    return p;
+}
 
 // Rows 0-12. The ponytail hangs down the back (left).
 const char* const head_normal = R"(
@@ -175,45 +203,33 @@ const FramePlan frame_plans[9] = {
     {head_hurt, torso_hurt, 8, 0},
 };
 
-// Powered: a crimson dress with a gold sash and a gold bow. Shielded: a silver-blue armoured
-// dress with a cyan bow, inside a pale cyan glow.
-void recolour_look(Canvas& c, int look) {
-    if (look == 1) {
-        replace_colour(c, rgb(36, 176, 164), rgb(214, 40, 64));
-        replace_colour(c, rgb(20, 112, 112), rgb(132, 20, 44));
-        replace_colour(c, rgb(244, 84, 152), rgb(252, 208, 56));
-    } else if (look == 2) {
-        replace_colour(c, rgb(36, 176, 164), rgb(184, 200, 236));
-        replace_colour(c, rgb(20, 112, 112), rgb(104, 124, 180));
-        replace_colour(c, rgb(244, 84, 152), rgb(64, 220, 248));
-        add_outline(c, rgb(150, 240, 255));
+Grid heroine_grid(int look, int frame) {
+    const FramePlan& plan = frame_plans[frame];
+    Grid g = make_grid(24, 24);
+    stamp(g, read_grid(legs[plan.legs], 24, 3), 0, 21);
+    stamp(g, read_grid(plan.torso, 24, 8), 0, 13 - plan.lift);
+    stamp(g, read_grid(plan.head, 24, 13), 0, 0 - plan.lift);
+    if (plan.lift) {
+        // the gap the raised body leaves above the legs is filled by the hem's shadow line
+        for (int x = 0; x < 24; x++)
+            if (grid_at(g, x, 20) == CLEAR && grid_at(g, x, 19) != CLEAR &&
+                grid_at(g, x, 21) != CLEAR)
+                grid_put(g, x, 20, 'k');
     }
+    if (look > 0) {
+        // a tiara across the top of her hair
+        int y = 2 - plan.lift;
+        for (int x = 12; x <= 16; x++) grid_put(g, x, y, 'T');
+        grid_put(g, 14, y - 1, 'T');
+        grid_put(g, 14, y, 'J');
+    }
+    return g;
 }
 
 }  // namespace
 
 Canvas draw_heroine(int look, int frame) {
-    const FramePlan& plan = frame_plans[frame];
-    Canvas c = make_canvas(24, 24, MAGENTA);
-    blit(c, parse_grid(legs[plan.legs], heroine_palette), 0, 21);
-    blit(c, parse_grid(plan.torso, heroine_palette), 0, 13 - plan.lift);
-    blit(c, parse_grid(plan.head, heroine_palette), 0, 0 - plan.lift);
-    if (plan.lift) {
-        // the gap the raised body leaves above the legs is filled by the hem's shadow line
-        for (int x = 0; x < 24; x++)
-            if (get_px(c, x, 20) == MAGENTA && !(get_px(c, x, 19) == MAGENTA) &&
-                !(get_px(c, x, 21) == MAGENTA))
-                put_px(c, x, 20, rgb(44, 24, 36));
-    }
-    if (look > 0) {
-        // a tiara across the top of her hair: gold when powered, silver with the shield
-        Rgb band = look == 1 ? rgb(252, 208, 56) : rgb(220, 232, 255);
-        Rgb gem = look == 1 ? rgb(232, 24, 64) : rgb(64, 220, 248);
-        int y = 2 - plan.lift;
-        for (int x = 12; x <= 16; x++) put_px(c, x, y, band);
-        put_px(c, 14, y - 1, band);
-        put_px(c, 14, y, gem);
-    }
-    recolour_look(c, look);
+    Canvas c = paint_grid(heroine_grid(look, frame), look_palette(look));
+    if (look == 2) add_outline(c, rgb(150, 240, 255));  // the shield's glow
     return c;
 }

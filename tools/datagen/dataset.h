@@ -16,6 +16,8 @@ struct Archive {
 // Pictures (made with the toolkit of canvas.h).
 std::vector<ZdaEntry> make_title_entries();   // "title": big font, banners, title, logos, flags
 std::vector<ZdaEntry> make_sprite_entries();  // "sprites": sprite sheet, small font, star, liquids
+// "boss": the seven boss sheets and the weapon pictures of bosses 1, 2 and 5.
+std::vector<ZdaEntry> make_boss_entries();
 // World pictures: "tiles" (tile sheets), "back0" (0), "back1" (1) and "back2" (2), "story".
 std::vector<ZdaEntry> make_tile_entries();
 std::vector<ZdaEntry> make_background_entries(int archive);

@@ -2,12 +2,14 @@
 // with a PNG path also writes a contact sheet of every picture.
 //   datagen <run folder> [contact-sheet.png]
 //   datagen --preview contact-sheet.png [name] (the sheet only; name: one archive or picture)
+//   datagen --boss-masks <file> (the game's hit-mask source, made from the boss drawings)
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "boss_art.h"
 #include "canvas.h"
 #include "dataset.h"
 
@@ -26,6 +28,7 @@ static std::vector<Archive> make_data_set() {
     set.push_back({"back1", make_background_entries(1)});
     set.push_back({"back2", make_background_entries(2)});
     set.push_back({"story", make_story_entries()});
+    set.push_back({"boss", make_boss_entries()});
     for (int world = 1; world <= 7; world++)
         set.push_back({"w" + std::to_string(world), make_world_level_entries(world)});
     set.push_back({"bonus", make_bonus_level_entries()});
@@ -73,6 +76,12 @@ static int write_data_set(const std::string& folder, const std::vector<Archive>&
 
 int main(int argc, char** argv) {
     std::string folder, preview, filter;
+    if (argc == 3 && std::strcmp(argv[1], "--boss-masks") == 0) {
+        std::string text = boss_masks_source();
+        if (write_bytes(argv[2], std::vector<uint8_t>(text.begin(), text.end()))) return 0;
+        std::fprintf(stderr, "datagen: cannot write %s\n", argv[2]);
+        return 1;
+    }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--preview") == 0) {
         preview = argv[2];
         if (argc == 4) filter = argv[3];
@@ -82,7 +91,8 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr,
                      "usage: datagen <run folder> [contact-sheet.png]\n"
-                     "       datagen --preview <contact-sheet.png> [archive or picture name]\n");
+                     "       datagen --preview <contact-sheet.png> [archive or picture name]\n"
+                     "       datagen --boss-masks <boss_masks.cpp>\n");
         return 2;
     }
     std::vector<Archive> set = make_data_set();

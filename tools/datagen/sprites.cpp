@@ -1,12 +1,13 @@
 // The "sprites" archive: the sprite sheet, the small font, the star, the checkpoint and the
 // liquid textures.
 #include "art.h"
+#include "boss_art.h"
 #include "dataset.h"
+#include "grid.h"
+#include "platform/boss_sheets.h"
 
 namespace {
 
-constexpr int SHEET_W = 264;
-constexpr int SHEET_H = 432;
 const Rgb INK = rgb(30, 20, 30);
 
 const Palette small_palette = {
@@ -159,8 +160,10 @@ void place_heroine(Canvas& sheet) {
     for (int look = 0; look < 3; look++)
         for (int k = 0; k < 9; k++) {
             Canvas f = draw_heroine(look, k);
-            blit(sheet, f, 24 * k, 48 * look);
-            blit(sheet, mirror_x(f), 192 - 24 * k, 48 * look + 24);
+            SheetRect right = run_frame(heroine_right_frames[look], k);
+            SheetRect left = run_frame(heroine_left_frames[look], k);
+            blit(sheet, f, right.x, right.y);
+            blit(sheet, mirror_x(f), left.x, left.y);
         }
 }
 
@@ -170,25 +173,26 @@ void place_enemies(Canvas& sheet) {
     for (int kind = 1; kind <= 12; kind++) {
         int row = enemy_sheet_rows[kind];
         if (kind == 7) {
-            for (int k = 0; k < 8; k++) blit(sheet, draw_enemy(7, k), 24 * k, row);
+            for (int k = 0; k < 8; k++) blit(sheet, draw_enemy(7, k), ENEMY_FRAME_W * k, row);
             continue;
         }
         Canvas walk[4];
         for (int k = 0; k < 4; k++) walk[k] = draw_enemy(kind, k);
         for (int k = 0; k < 4; k++) {
-            blit(sheet, walk[k], 24 * k, row);
-            blit(sheet, mirror_x(walk[k]), 24 * (6 + k), row);
+            blit(sheet, walk[k], ENEMY_FRAME_W * k, row);
+            blit(sheet, mirror_x(walk[k]), ENEMY_FRAME_W * (6 + k), row);
         }
-        blit(sheet, flip_y(mirror_x(walk[0])), 24 * 4, row);
-        blit(sheet, flip_y(walk[0]), 24 * 5, row);
+        blit(sheet, flip_y(mirror_x(walk[0])), ENEMY_FRAME_W * 4, row);
+        blit(sheet, flip_y(walk[0]), ENEMY_FRAME_W * 5, row);
     }
 }
 
 void place_powerups(Canvas& sheet) {
-    const int xs[6] = {0, 96, 0, 96, 0, 96};
-    const int ys[6] = {278, 278, 294, 294, 310, 310};
-    for (int kind = 0; kind < 6; kind++)
-        for (int k = 0; k < 4; k++) blit(sheet, draw_powerup(kind, k), xs[kind] + 24 * k, ys[kind]);
+    for (int kind = 0; kind < SHEET_POWERUP_KINDS; kind++)
+        for (int k = 0; k < 4; k++) {
+            SheetRect r = run_frame(powerup_frame_runs[kind], k);
+            blit(sheet, draw_powerup(kind, k), r.x, r.y);
+        }
 }
 
 // Sparkles are shown from frame 5 down to 0: a point of light that opens into a four-pointed
@@ -297,21 +301,28 @@ Canvas draw_hud_piece() {
 }
 
 void place_row_144(Canvas& sheet) {
-    place(sheet, ruby_grid, 0, 144);
-    place(sheet, shot_grid, 12, 144);
+    place(sheet, ruby_grid, ruby_rect.x, ruby_rect.y);
+    place(sheet, shot_grid, shot_rect.x, shot_rect.y);
     const char* const popups[6] = {"50", "100", "200", "400", "800", "1UP"};
     for (int k = 0; k < 6; k++)
-        blit(sheet, popup_text(popups[k], 16, k == 5 ? rgb(140, 255, 140) : WHITE), 24 + 16 * k,
-             144);
-    blit(sheet, popup_text("+TIME", 32, rgb(160, 230, 255)), 120, 144);
-    place(sheet, cursor_grid, 152, 144);
-    for (int k = 0; k < 4; k++) blit(sheet, draw_dust(k), 192 - 8 * k, 144);
-    for (int k = 0; k < 6; k++) place(sheet, hud_grids[k], 200 + 8 * k, 144);
+        blit(sheet, popup_text(popups[k], popup_rects[k].w, k == 5 ? rgb(140, 255, 140) : WHITE),
+             popup_rects[k].x, popup_rects[k].y);
+    blit(sheet, popup_text("+TIME", popup_rects[6].w, rgb(160, 230, 255)), popup_rects[6].x,
+         popup_rects[6].y);
+    place(sheet, cursor_grid, wheel_cursor_rect.x, wheel_cursor_rect.y);
+    for (int k = 0; k < dust_frame_run.count; k++) {
+        SheetRect r = run_frame(dust_frame_run, k);
+        blit(sheet, draw_dust(k), r.x, r.y);
+    }
+    for (int k = 0; k < hud_icon_frames.count; k++) {
+        SheetRect r = run_frame(hud_icon_frames, k);
+        place(sheet, hud_grids[k], r.x, r.y);
+    }
 }
 
 // Weather: a snowflake, a raindrop, two slanting drops, and a tumbleweed for the desert storm.
 void place_weather(Canvas& sheet) {
-    place(sheet, snowflake_grid, 216, 128);
+    place(sheet, snowflake_grid, weather_rects[0].x, weather_rects[0].y);
     const Rgb drop = rgb(150, 190, 255), drop_light = rgb(220, 236, 255);
     fill_rect(sheet, 226, 128, 1, 6, drop);
     put_px(sheet, 226, 133, drop_light);
@@ -321,7 +332,7 @@ void place_weather(Canvas& sheet) {
         put_px(sheet, 232 + i * 4 / 6, 128 + i,
                i == 5 ? drop_light : drop);  // falling to the right
     }
-    place(sheet, tumbleweed_grid, 216, 112);
+    place(sheet, tumbleweed_grid, weather_rects[4].x, weather_rects[4].y);
 }
 
 // "+2" and "+5": 6x8 popups for brick points.
@@ -344,27 +355,28 @@ www.ww
 ...ww.
 ......
 )";
-    Canvas a = parse_grid(plus2, small_palette), b = parse_grid(plus5, small_palette);
-    Canvas pa = make_canvas(6, 8, MAGENTA), pb = make_canvas(6, 8, MAGENTA);
-    blit(pa, a, 0, 0);
-    blit(pb, b, 0, 0);
-    replace_colour(pa, WHITE, rgb(255, 240, 150));
-    replace_colour(pb, WHITE, rgb(255, 240, 150));
-    blit(sheet, pa, 236, 128);
-    blit(sheet, pb, 236, 136);
+    const Palette pale_gold = {{'w', rgb(255, 240, 150)}};
+    blit(sheet, paint_grid(read_grid(plus2, 6, 7), pale_gold), popup_rects[7].x, popup_rects[7].y);
+    blit(sheet, paint_grid(read_grid(plus5, 6, 7), pale_gold), popup_rects[8].x, popup_rects[8].y);
 }
 
 Canvas make_sprite_sheet() {
-    Canvas sheet = make_canvas(SHEET_W, SHEET_H, MAGENTA);
+    Canvas sheet = make_canvas(SPRITE_SHEET_W, SPRITE_SHEET_H, MAGENTA);
     place_heroine(sheet);
     place_weather(sheet);
     place_small_popups(sheet);
     place_row_144(sheet);
-    for (int k = 0; k < 6; k++) blit(sheet, draw_sparkle(k), 248, 80 - 16 * k);
-    for (int k = 0; k < 8; k++) blit(sheet, draw_impact(k), 248, 208 - 16 * k);
+    for (int k = 0; k < sparkle_frame_run.count; k++) {
+        SheetRect r = run_frame(sparkle_frame_run, k);
+        blit(sheet, draw_sparkle(k), r.x, r.y);
+    }
+    for (int k = 0; k < impact_frame_run.count; k++) {
+        SheetRect r = run_frame(impact_frame_run, k);
+        blit(sheet, draw_impact(k), r.x, r.y);
+    }
     place_enemies(sheet);
     place_powerups(sheet);
-    blit(sheet, draw_hud_piece(), 192, 264);
+    blit(sheet, draw_hud_piece(), hud_piece_rect.x, hud_piece_rect.y);
     return sheet;
 }
 
@@ -448,5 +460,6 @@ std::vector<ZdaEntry> make_sprite_entries() {
     entries.push_back(picture_entry("star", make_star()));
     entries.push_back(picture_entry("cpoint", make_checkpoint()));
     for (const LiquidStyle& s : liquids) entries.push_back(picture_entry(s.name, make_liquid(s)));
+    entries.push_back(picture_entry(wave_strip.name, draw_chase_wave_strip()));
     return entries;
 }

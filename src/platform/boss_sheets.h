@@ -1,0 +1,38 @@
+// Layouts of the boss pictures, shared by the data-set generator that draws them, the boss
+// set-up that cuts them and the tests.
+#pragma once
+#include <cstdint>
+
+constexpr int BOSS_SHEET_COUNT = 7;
+
+// A boss sheet "boss<n>" in the "boss" archive: frames of frame_w x frame_h, `columns` to a
+// row. The first facing_frames frames face left; with `mirrored` the sheet's lower half is its
+// upper half mirrored row by row, so frame facing_frames + 4r + 3 - c shows frame 4r + c
+// facing right. A sheet that is not mirrored holds 2 x facing_frames frames of its own.
+struct BossSheetLayout {
+    const char* name;
+    int32_t frame_w, frame_h;
+    int32_t columns, rows;
+    int32_t facing_frames;
+    int32_t mirrored;
+    int32_t mask_cells;  // mask cells across a frame (5x5 pixels each)
+};
+extern const BossSheetLayout boss_sheet_layouts[BOSS_SHEET_COUNT];
+
+// A horizontal strip of equal frames (a boss's weapon frames, the chase wave).
+struct StripLayout {
+    const char* name;  // nullptr: the boss has no such strip
+    int32_t slot;      // archive slot
+    int32_t frame_w, frame_h, frame_count;
+};
+// Bosses 2 and 5 throw frames cut from a strip; the other bosses have none here.
+extern const StripLayout boss_weapon_strips[BOSS_SHEET_COUNT];
+extern const StripLayout wave_strip;
+
+// Boss 1's weapon is painted from a texture whose column moves with the frame: 40 frames of
+// 64 pixels read columns 0 to 102, so the texture is at least that wide.
+constexpr int BOSS1_WEAPON_FRAMES = 40;
+constexpr int BOSS1_WEAPON_W = 64;
+constexpr int BOSS1_WEAPON_H = 44;
+constexpr int BOSS1_TEXTURE_MIN_W = BOSS1_WEAPON_FRAMES + BOSS1_WEAPON_W - 1;
+extern const StripLayout boss1_texture;  // one frame: the whole texture
