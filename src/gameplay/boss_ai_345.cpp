@@ -110,9 +110,9 @@ void update_boss4() {
             }
             return;
         }
-        const bool roar = boss.state == 3;
-        start_boss_state(roar ? 5 : 2);
-        if (roar) return;  // it burrows and comes up elsewhere
+        // The roar goes on underground; after the strike the gait starts again from phase 0.
+        start_boss_state(boss.state == 3 ? 5 : 2);
+        return;
     }
     if (boss.state != 2) start_boss_state(2);
     const PatrolView view = look_at_heroine();
