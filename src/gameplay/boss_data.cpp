@@ -83,23 +83,25 @@ static SDL_Surface** new_frame_array(int count) {
     return frames;
 }
 
-// Sheets hold four frames per row (eight for boss 6), exactly as many frames as the boss has
-// hit masks.
+// A sheet holds exactly the frames of its layout, as many as the boss has hit masks: those
+// facing left, then those facing right.
 static void cut_boss_frames(SDL_Surface* sheet, const char* name) {
-    const int w = boss_geometry[boss_index][GEOMETRY_WIDTH];
-    const int h = boss_geometry[boss_index][GEOMETRY_HEIGHT];
-    const int per_row = boss_index == CHASE_BOSS_INDEX ? 8 : 4;
-    const int masks = boss_hit_masks[boss_index].frame_count;
-    const int rows = sheet->h / h;
-    if (sheet->w != per_row * w || sheet->h != rows * h || rows * per_row != masks) {
+    const BossSheetLayout& layout = boss_sheet_layouts[boss_index];
+    const int w = layout.frame_w, h = layout.frame_h;
+    const int total = layout.columns * layout.rows;
+    if (sheet->w != layout.columns * w || sheet->h != layout.rows * h ||
+        total != boss_hit_masks[boss_index].frame_count || total != 2 * layout.facing_frames ||
+        w != boss_geometry[boss_index][GEOMETRY_WIDTH] ||
+        h != boss_geometry[boss_index][GEOMETRY_HEIGHT]) {
         SDL_FreeSurface(sheet);
         fail_bitmap(name);
     }
-    const int total = rows * per_row;
     boss_frames = new_frame_array(total);
-    for (int i = 0; i < total; i++)
-        boss_frames[i] = extract_subimage(sheet, w, h, (i % per_row) * w, (i / per_row) * h, 1);
-    boss_frame_count = total / 2;
+    for (int i = 0; i < total; i++) {
+        const int x = (i % layout.columns) * w, y = (i / layout.columns) * h;
+        boss_frames[i] = extract_subimage(sheet, w, h, x, y, 1);
+    }
+    boss_frame_count = layout.facing_frames;
 }
 
 void cut_boss_weapon_frames(const char* name) {
@@ -132,14 +134,17 @@ int boss1_weapon_pixel(int frame, int row, int column) {
     const double turn = 2.0 * M_PI * frame / (8.0 * BOSS1_WEAPON_FRAMES);
     const double rim = 0.86 + 0.12 * std::pow(std::cos(4.0 * (std::atan2(dy, dx) - turn)), 2.0);
     if (r > rim) return 0;
-    const double band = (rim - r) * 21.0;  // distance from the rim in pixels, roughly
-    if (band >= 2.5) return 255;
-    return 31 - int(band * 6.0);
+    if (r < 0.5) return 255;
+    // Distance to the rim in pixels along the ray from the middle.
+    const double along = std::sqrt(31.0 * 31.0 * dx * dx + 21.0 * 21.0 * dy * dy) / r;
+    const double band = (rim - r) * along;
+    if (band >= 2.0) return 255;
+    return 31 - int(band * 8.0);
 }
 
 void build_boss1_weapon_frames(const char* name) {
     SDL_Surface* texture = load_boss_picture(SLOT_BOSS, name, 0);
-    if (texture->w < BOSS1_WEAPON_FRAMES + BOSS1_WEAPON_W || texture->h < 1 ||
+    if (texture->w < BOSS1_TEXTURE_MIN_W || texture->h < 1 ||
         texture->format->BytesPerPixel != screen->format->BytesPerPixel) {
         SDL_FreeSurface(texture);
         fail_bitmap(name);
@@ -175,16 +180,16 @@ void build_boss1_weapon_frames(const char* name) {
 }
 
 void cut_wave_frames() {
-    SDL_Surface* sheet = load_boss_picture(SLOT_SPRITES, "wave", 0);
-    if (sheet->w < WAVE_FRAME_COUNT * WAVE_FRAME_SIDE || sheet->h < WAVE_FRAME_SIDE) {
+    const int side = wave_strip.frame_w;
+    SDL_Surface* sheet = load_boss_picture(wave_strip.slot, wave_strip.name, 0);
+    if (sheet->w < WAVE_FRAME_COUNT * side || sheet->h < wave_strip.frame_h) {
         SDL_FreeSurface(sheet);
-        fail_bitmap("wave");
+        fail_bitmap(wave_strip.name);
     }
     for (int i = 0; i < WAVE_FRAME_COUNT; i++) {
-        SDL_Surface* frame = create_screen_surface(WAVE_FRAME_SIDE, WAVE_FRAME_SIDE, 1);
+        SDL_Surface* frame = create_screen_surface(side, side, 1);
         if (!frame) continue;
-        SDL_Rect from = {Sint16(i * WAVE_FRAME_SIDE), 0, Uint16(WAVE_FRAME_SIDE),
-                         Uint16(WAVE_FRAME_SIDE)};
+        SDL_Rect from = {Sint16(i * side), 0, Uint16(side), Uint16(side)};
         SDL_Rect to = {0, 0, 0, 0};
         SDL_UpperBlit(sheet, &from, frame, &to);
         SDL_SetColorKey(frame, SDL_SRCCOLORKEY, colour_key);
@@ -196,16 +201,16 @@ void cut_wave_frames() {
 void load_boss_graphics() {
     free_boss_graphics();
     if (boss_index < 0 || boss_index >= BOSS_COUNT) return;
-    char name[16];
-    std::snprintf(name, sizeof name, "boss%d", boss_index);
+    const char* name = boss_sheet_layouts[boss_index].name;
     cut_boss_frames(load_boss_picture(SLOT_BOSS, name, 1), name);
     if (boss_index == CHASE_BOSS_INDEX) cut_wave_frames();
     if (boss_params[boss_index][PARAM_WEAPON_SHEET]) {
-        std::snprintf(name, sizeof name, "boss%dw", boss_index);
+        char weapon[16];
+        std::snprintf(weapon, sizeof weapon, "boss%dw", boss_index);
         if (boss_index == 1) {
-            build_boss1_weapon_frames(name);
+            build_boss1_weapon_frames(weapon);
         } else {
-            cut_boss_weapon_frames(name);
+            cut_boss_weapon_frames(weapon);
         }
     }
 }

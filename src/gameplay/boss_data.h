@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/boss_sheets.h"
+
 constexpr int BOSS_COUNT = 7;
 constexpr int CHASE_BOSS_INDEX = 6;
 constexpr int BOSS_SHOT_CAPACITY = 64;
@@ -45,11 +47,6 @@ extern int boss_frame_count;
 extern SDL_Surface** boss_weapon_frames;  // bosses 1, 2 and 5, or none
 extern SDL_Surface* wave_frames[WAVE_FRAME_COUNT];
 extern int overlay_tick;  // how far the chase wave has sunk
-
-constexpr int BOSS1_WEAPON_FRAMES = 40;
-constexpr int BOSS1_WEAPON_W = 64;
-constexpr int BOSS1_WEAPON_H = 44;
-constexpr int WAVE_FRAME_SIDE = 96;
 
 // Loads the current boss's sheet into boss_frames, its weapon frames and (boss 6) the wave.
 // A missing picture, or a sheet whose size does not match the boss's frames and masks, ends

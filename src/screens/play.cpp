@@ -63,6 +63,7 @@ void run_play_lists(const StageRun& run) {
     update_player_shots(run.boss_stage);
     update_falling_rocks();
     update_cracking_blocks();
+    if (run.boss_stage) update_boss_shots();
 }
 
 // Behind the stage's banners and messages the enemies and items go on (every second frame),

@@ -8,6 +8,7 @@
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
+#include "gameplay/boss_dialogue.h"
 #include "gameplay/contacts.h"
 #include "gameplay/draw_boss.h"
 #include "gameplay/draw_map.h"
@@ -397,8 +398,11 @@ static void draw_state_layers(int state, int bonus_stage, int boss_stage, int fa
             if (state == STATE_PAUSE && boss_stage && boss_index == CHASE_BOSS_INDEX)
                 draw_chase_wave();
             draw_black_overlay(fade);
-            if (state != STATE_BOSS_DIALOGUE)
+            if (state == STATE_BOSS_DIALOGUE) {
+                draw_boss_dialogue_line();
+            } else {
                 draw_stage_banner(state, banner_x, boss_stage, bonus_stage);
+            }
             break;
         case STATE_GAME_OVER:
             draw_front_plane(view_x, bonus_stage, front_drawn);

@@ -3,6 +3,7 @@
 #include "gameplay/attempt.h"
 #include "gameplay/blocks.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_step.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
@@ -73,6 +74,7 @@ void run_six_frame_steps(StageRun& run) {
 
 void run_world_step(StageRun& run) {
     if (run.state == STATE_BOSS_DIALOGUE) {
+        if (run.boss_stage) loop_boss_animation();
         if (--frame_cycle <= 0) {
             frame_cycle = 6;
             step_enemy_frames();
@@ -80,6 +82,11 @@ void run_world_step(StageRun& run) {
         return;
     }
     if (!world_step_state(run.state)) return;
+    if (run.boss_stage && boss.hit_points > 0) {
+        const bool ai_may_run =
+            run.state != STATE_WORLD_INTRO && run.state != STATE_GET_READY && !powerup_standstill();
+        step_boss_animation(ai_may_run);
+    }
     if (run.bonus_stage) step_bonus_ruby_tally();
     if (--frame_cycle <= 0) {
         frame_cycle = 6;

@@ -7,6 +7,7 @@
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
+#include "gameplay/boss_dialogue.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/level.h"
@@ -29,7 +30,6 @@
 SDL_Surface* stage_background = nullptr;
 int pause_lock = 0;
 int paused_time_left = 0;
-int boss_dialogue_line = 0;
 
 // Index 0 is the title picture, 2 the bonus rooms' picture; the rest are the worlds' stages
 // and boss arenas.
@@ -116,9 +116,8 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
         load_saved_password();
     }
     if (run.boss_stage) {
-        int boss = level_position / 9;
-        boss_index = boss < 0 ? 0 : boss > 6 ? 6 : boss;
-        boss_dialogue_line = 0;
+        setup_boss();
+        boss_dialogue_line = find_boss_dialogue(boss_index);
         run.state = STATE_BOSS_DIALOGUE;
     } else {
         boss_index = -1;
@@ -172,11 +171,11 @@ static int confirm_event() {
     return input_event == INPUT_START || input_event == INPUT_JUMP;
 }
 
-// The boss talks before the fight; until the lines are written she goes straight to the
-// get-ready banners.
+// The boss and the heroine talk before the fight: start or jump shows the next line, fire
+// skips the rest; after the last line the get-ready banners come.
 static void step_boss_dialogue(StageRun& run) {
     if (confirm_event()) boss_dialogue_line++;
-    run.state = STATE_GET_READY;
+    if (input_event == INPUT_FIRE || boss_dialogue_text() == nullptr) run.state = STATE_GET_READY;
 }
 
 static void step_world_intro(StageRun& run) {

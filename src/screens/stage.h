@@ -35,7 +35,6 @@ extern SDL_Surface* stage_background;
 extern const char* const background_names[BACKGROUND_COUNT];
 extern int pause_lock;
 extern int paused_time_left;
-extern int boss_dialogue_line;
 
 // Runs one title, name entry or stage and returns its outcome.
 int run_stage(const char* name, int background, int song, int tileset, int start_state,

@@ -11,6 +11,7 @@
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
+#include "gameplay/boss_dialogue.h"
 #include "gameplay/contacts.h"
 #include "gameplay/draw_boss.h"
 #include "gameplay/draw_map.h"
@@ -616,3 +617,37 @@ TEST(RendererPositions, BarColourAndWidthsStayInRange) {
 }
 
 }  // namespace
+
+// A boss line stands 12 pixels above the boss, right-aligned on its side of the arena; the
+// heroine's line above her on the other side. The last boss chases from the left, so there
+// the sides swap.
+TEST_P(RendererTest, BossDialogueLinesStandAboveTheirSpeakers) {
+    struct Case {
+        const char* what;
+        int boss, line, x, y;
+    };
+    boss.y = 144;
+    player.y = 176;
+    language = 0;
+    const Case cases[] = {
+        {"boss line in the arena", 0, 2, 312 - 8 * 37, 132},
+        {"heroine line in the arena", 0, 3, 8, 164},
+        {"boss line in the chase", 6, 36, 8, 132},
+        {"heroine line in the chase", 6, 37, 312 - 8 * 29, 164},
+    };
+    for (const Case& c : cases) {
+        boss_index = c.boss;
+        boss_dialogue_line = c.line;
+        const char* text = boss_dialogue_text();
+        ASSERT_NE(text, nullptr);
+        const int length = int(std::strlen(text));
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 90, 90, 90));
+        draw_boss_dialogue_line();
+        EXPECT_EQ(at(c.x + 3, c.y + 3), small_glyph_colour(text[0])) << c.what;
+        EXPECT_EQ(at(c.x + 8 * (length - 1) + 3, c.y + 7), small_glyph_colour(text[length - 1]))
+            << c.what;
+        EXPECT_EQ(at(c.x - 1, c.y + 3), shown({90, 90, 90})) << c.what << ": nothing before it";
+        EXPECT_EQ(at(c.x + 8 * length, c.y + 3), shown({90, 90, 90})) << c.what;
+        EXPECT_EQ(at(c.x + 3, c.y + 8), shown({90, 90, 90})) << c.what << ": one row high";
+    }
+}

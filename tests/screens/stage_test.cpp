@@ -11,6 +11,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_dialogue.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
@@ -25,6 +26,7 @@
 #include "platform/tileset.h"
 #include "platform/video.h"
 #include "screens/play.h"
+#include "support/boss_pictures.h"
 #include "support/game_driver.h"
 
 namespace {
@@ -340,6 +342,7 @@ TEST(StageLoop, ABossStageOpensWithItsDialogueInItsOwnArena) {
     };
     const Case cases[] = {{1, 3}, {7, 6}};
     GameDriver game;
+    supply_stand_in_boss_pictures();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.world);
         char archive[8], name[8];
@@ -355,6 +358,13 @@ TEST(StageLoop, ABossStageOpensWithItsDialogueInItsOwnArena) {
         EXPECT_EQ(boss_index, c.world - 1);
         EXPECT_NE(stage_background, nullptr) << "the arena picture is in its own archive";
         EXPECT_EQ(game.run.fade, 0);
+        const int first_line = boss_dialogue_line;
+        EXPECT_EQ(first_line, find_boss_dialogue(c.world - 1));
+        game.press(PAD_JUMP);
+        EXPECT_EQ(boss_dialogue_line, first_line + 1) << "jump shows the next line";
+        EXPECT_EQ(game.run.state, STATE_BOSS_DIALOGUE);
+        game.press(PAD_FIRE);
+        EXPECT_EQ(game.run.state, STATE_GET_READY) << "fire skips the rest";
         game.run_frames(BANNER_FRAMES + 2);
         game.press(PAD_START);
         ASSERT_EQ(game.run.state, STATE_PLAY);

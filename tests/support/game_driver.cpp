@@ -40,7 +40,10 @@ GameDriver::GameDriver(std::vector<std::string> args) {
     if (!mkdtemp(name.data())) std::abort();
     folder = name;
     fs::path run_dir = KESTRUNE_RUN_DIR;
-    fs::create_directory_symlink(run_dir / "data", fs::path(folder) / "data");
+    // The data folder links each archive of the data set, so a test may replace one in it.
+    fs::create_directory(fs::path(folder) / "data");
+    for (const fs::directory_entry& archive : fs::directory_iterator(run_dir / "data"))
+        fs::create_symlink(archive.path(), fs::path(folder) / "data" / archive.path().filename());
     for (const char* file : {"test.lev", "test.bmp", "testbck.bmp"})
         if (fs::exists(run_dir / file)) fs::copy_file(run_dir / file, fs::path(folder) / file);
     fs::current_path(folder);

@@ -1,0 +1,266 @@
+// The first boss running from wall to wall with its hoppers, and the last boss's chase, frame by
+// frame through the real play frame and world step with a scripted random source.
+#include "gameplay/boss_ai.h"
+
+#include <gtest/gtest.h>
+
+#include "gameplay/blocks.h"
+#include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
+#include "gameplay/contacts.h"
+#include "gameplay/effects.h"
+#include "gameplay/enemies.h"
+#include "gameplay/level.h"
+#include "gameplay/player.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "support/boss_fixture.h"
+#include "support/frame_driver.h"
+#include "support/level_builder.h"
+
+namespace {
+
+int scripted_value = 0;
+int scripted_rand() {
+    return scripted_value;
+}
+
+FrameOptions boss_frame() {
+    FrameOptions options;
+    options.boss_stage = 1;
+    return options;
+}
+
+// Boss 0's arena with the heroine parked out of its way on a ledge at the top left.
+void open_boss0_arena() {
+    LevelBuilder b(40);
+    b.ground(0, 39, 28);
+    b.fill(0, 3, 6, 7, BUILDER_SOLID);
+    load_built_level(b, 0, 13, "boss1");
+    game_rand_source = scripted_rand;
+    scripted_value = 0;
+    boss_index = 0;
+    start_test_stage();
+    for (Enemy& e : enemies) e = Enemy{};
+    player.x = 4;
+    player.fine_x = 32;
+    player.y = 24;
+    player.fine_y = 8 * 24;
+    use_uniform_boss_masks(32, 16, MASK_EMPTY);
+}
+
+void place_boss0(int x, int facing, int hit_points, int threshold) {
+    boss = BossState{};
+    boss.width = boss.height = 80;
+    boss.x = x;
+    boss.fine_x = 16 * x;
+    boss.y = boss.home_y = 144;
+    boss.facing = facing;
+    boss.state = 2;
+    boss.hit_points = hit_points;
+    boss_phase_threshold = threshold;
+    boss_anim_timer = 10;
+    boss_substate = 0;
+    boss_frame_count = 16;
+}
+
+}  // namespace
+
+TEST(Boss0, AtTheRightWallItBrakesTurnsAndReleasesItsHoppers) {
+    open_boss0_arena();
+    place_boss0(210, 0, 72, 72);
+    boss.speed = 3;
+    // Three frames of braking in the wall margin (cap 32), then the turn.
+    const int speeds[] = {2, 1, 0};
+    int x = 210 * 16;
+    for (int s : speeds) {
+        run_frame(0, boss_frame());
+        x += s;
+        ASSERT_EQ(boss.speed, s);
+        ASSERT_EQ(boss.fine_x, x);
+        ASSERT_EQ(boss.facing, 0);
+    }
+    run_frame(0, boss_frame());
+    EXPECT_EQ(boss.state, 1);
+    EXPECT_EQ(boss.facing, 1);
+    EXPECT_EQ(boss.fine_x, x) << "no move on the turn";
+    EXPECT_EQ(boss_substate, 1);
+    EXPECT_EQ(boss_phase_threshold, 48);
+
+    run_frame(0, boss_frame());
+    EXPECT_EQ(boss_substate, 2);
+    for (int k = 0; k < 8; k++) {
+        EXPECT_EQ(enemies[k].kind, 1) << k;
+        EXPECT_EQ(enemies[k].direction, k - 4) << k;
+    }
+    // The hoppers start at (220, 208) and wait their turn to hop.
+    EXPECT_EQ(boss0_minion_spots[2] - 12, 220);
+    EXPECT_EQ(boss0_minion_spots[5] - 18, 208);
+    EXPECT_EQ(enemies[0].x, 220);
+
+    // The boss stands still while any hopper lives, then runs at the new speed cap 36.
+    for (int i = 0; i < 100; i++) {
+        run_frame(0, boss_frame());
+        ASSERT_EQ(boss.fine_x, x) << i;
+    }
+    for (int k = 0; k < 8; k++) enemies[k].kind = 0;
+    scripted_value = 50;  // it sets off, and no action is chosen
+    for (int i = 0; i < 200 && boss.speed < 36; i++) run_frame(0, boss_frame());
+    EXPECT_EQ(boss_substate, 0);
+    EXPECT_LT(boss.fine_x, x);
+    EXPECT_EQ(boss.speed, 36) << "the cap has risen";
+    run_frame(0, boss_frame());
+    EXPECT_EQ(boss.speed, 36);
+}
+
+TEST(Boss0, TurnsWithoutHoppersAboveItsThresholdAndAtTheLeftWall) {
+    open_boss0_arena();
+    place_boss0(210, 0, 70, 48);
+    boss.speed = 0;
+    run_frame(0, boss_frame());
+    EXPECT_EQ(boss.facing, 1);
+    EXPECT_EQ(boss_substate, 0);
+    EXPECT_EQ(boss_phase_threshold, 48);
+
+    place_boss0(40, 1, 20, 48);  // deep in its last phase, at the left wall
+    boss.speed = 0;
+    run_frame(0, boss_frame());
+    EXPECT_EQ(boss.facing, 0);
+    EXPECT_EQ(boss_substate, 0) << "the left wall never releases hoppers";
+    EXPECT_EQ(boss_phase_threshold, 48);
+}
+
+TEST(Boss0, AttackAndChargeWindowsOnEachSide) {
+    struct Case {
+        const char* what;
+        int boss_x, facing, heroine_x, heroine_y, speed, state;
+    };
+    // Facing right the front edge x + 80 must lie between hx - 56 and hx + 36; facing left
+    // its left edge between hx - 8 and hx + 80; the heroine at most 16 above the boss's top.
+    const Case cases[] = {
+        {"right, front edge just inside", 100, 0, 146, 150, 10, 3},
+        {"right, front edge at hx + 36", 100, 0, 144, 150, 10, 2},
+        {"right, her odd x counts as the even one below", 100, 0, 145, 150, 10, 2},
+        {"right, too high", 100, 0, 146, 127, 10, 2},
+        {"right, just low enough", 100, 0, 146, 128, 10, 3},
+        {"right, far away and fast: the charge", 60, 0, 300, 150, 32, 4},
+        {"right, too near the far wall to charge", 100, 0, 300, 150, 32, 2},
+        {"left, left edge just inside", 150, 1, 72, 150, 10, 3},
+        {"left, left edge at hx + 80", 150, 1, 70, 150, 10, 2},
+        {"left, left edge at hx - 8", 150, 1, 158, 150, 10, 2},
+        {"left, the charge", 200, 1, 20, 150, 32, 4},
+    };
+    for (const Case& c : cases) {
+        open_boss0_arena();
+        place_boss0(c.boss_x, c.facing, 96, 72);
+        boss.speed = c.speed;
+        boss.state_time = 0;
+        boss_anim_timer = 5;
+        player.x = c.heroine_x;
+        player.y = c.heroine_y;
+        scripted_value = 95;  // r > 90: an action if one fits
+        update_boss_ai();
+        EXPECT_EQ(boss.state, c.state) << c.what;
+    }
+}
+
+namespace {
+
+void open_chase_stage(int columns) {
+    LevelBuilder b(columns);
+    b.ground(0, columns - 1, 24);
+    b.ruby(columns - 10, 20);  // far ahead: the chase goes on
+    load_built_level(b, 6, 13, "boss7");
+    game_rand_source = scripted_rand;
+    scripted_value = 0;
+    boss_index = 6;
+    boss = BossState{};
+    boss.width = boss.height = 120;
+    boss.hit_points = 64;
+    boss.attack_timer = 50;
+    boss.state = 1;
+    boss.y = 72;
+    boss_anim_timer = 1;
+    boss_frame_count = 24;
+    use_uniform_boss_masks(48, 24, MASK_EMPTY);
+    start_test_stage();
+}
+
+}  // namespace
+
+TEST(Boss6, ChasesOneAndAHalfPixelsOnEveryFrameTheAIRuns) {
+    open_chase_stage(250);
+    ASSERT_EQ(boss.x, 0);
+    ASSERT_GT(rubies_to_collect, 0);
+    int ai_calls = 0;
+    for (int frame = 0; frame < 300; frame++) {
+        const int fine_before = boss.fine_x;
+        run_frame(INPUT_RIGHT, boss_frame());
+        if (boss.fine_x != fine_before) {
+            ASSERT_EQ(boss.fine_x, fine_before + 3) << frame;
+            ai_calls++;
+        }
+        ASSERT_EQ(boss.x, (boss.home_y >> 2) + (boss.fine_x >> 1)) << frame;
+    }
+    // Nine frames in ten between steps, plus the steps that end a state.
+    EXPECT_GE(ai_calls, 270);
+    EXPECT_LT(ai_calls, 300);
+    EXPECT_EQ(boss.state, 2);
+}
+
+TEST(Boss6, ALungeBuildsALeadThatMeltsAwayAndStaysAtMinusOne) {
+    open_chase_stage(300);
+    boss.state = 2;
+    boss.attack_timer = 0;
+    boss_anim_timer = 5;
+    scripted_value = 98;  // above 97
+    update_boss_ai();
+    EXPECT_EQ(boss.state, 3);
+    EXPECT_EQ(boss_anim_timer, 6);
+    EXPECT_EQ(boss.attack_timer, 50);
+    EXPECT_EQ(boss.home_y, 3);
+    scripted_value = 0;
+    boss.home_y = 1;
+    boss.state = 2;
+    update_boss_ai();
+    EXPECT_EQ(boss.home_y, -1);
+    update_boss_ai();
+    EXPECT_EQ(boss.home_y, -1);
+
+    rubies_to_collect = 0;
+    const BossState before = boss;
+    update_boss_ai();
+    EXPECT_EQ(boss.fine_x, before.fine_x) << "the stage is being won";
+    EXPECT_EQ(boss.x, before.x);
+}
+
+TEST(Boss6, SmashesTheBricksItCoversWithoutPointsAndOnlyInsideTheMap) {
+    LevelBuilder b(60);
+    b.ground(0, 59, 24);
+    b.brick(6, 16);
+    b.brick(56, 2);
+    b.ruby(40, 20);
+    load_built_level(b, 6, 13, "boss7");
+    boss_index = 6;
+    boss = BossState{};
+    boss.width = boss.height = 120;
+    boss.hit_points = 64;
+    boss.attack_timer = 50;
+    boss.y = 72;
+    start_test_stage();
+    game_rand_source = scripted_rand;
+    scripted_value = 0;
+    score = 0;
+    boss.state = 2;
+    update_boss_ai();
+    EXPECT_EQ(level.tiles0[6 * 30 + 16], 0) << "the brick under its body broke";
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(popups.count, 0);
+
+    // Near the map's end and risen above the top, the cells it asks for stay inside the map.
+    boss.fine_x = 2 * (60 * 8 - 40);
+    boss.y = -30;
+    update_boss_ai();
+    EXPECT_EQ(boss.y, -31) << "near the map's end it rises";
+    EXPECT_EQ(level.tiles0[56 * 30 + 2], 0) << "a brick still inside its body breaks";
+}

@@ -1,0 +1,288 @@
+// Boss stages played through the real stage loop on the generated data set.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gameplay/attempt.h"
+#include "gameplay/blocks.h"
+#include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
+#include "gameplay/boss_dialogue.h"
+#include "gameplay/cheats.h"
+#include "gameplay/contacts.h"
+#include "gameplay/enemies.h"
+#include "gameplay/level.h"
+#include "gameplay/player.h"
+#include "platform/archive.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/tile_tables.h"
+#include "platform/tileset.h"
+#include "support/boss_pictures.h"
+#include "support/game_driver.h"
+
+namespace {
+
+// A boss stage as the game flow starts it, through its dialogue and banners into play.
+void start_boss_stage(GameDriver& game, int world) {
+    char archive[8], name[8];
+    std::snprintf(archive, sizeof archive, "w%d", world);
+    std::snprintf(name, sizeof name, "boss%d", world);
+    close_archive(WORLD_ARCHIVE_SLOT);
+    open_archive(archive, WORLD_ARCHIVE_SLOT);
+    build_liquid_frames(world - 1);
+    level_position = (world - 1) * 9 + 8;
+    lives = 3;
+    player.health = 5;
+    game.start_stage(name, world == 7 ? 6 : 3, 6, world - 1, STATE_GET_READY, 160);
+}
+
+void skip_to_play(GameDriver& game) {
+    game.press(PAD_FIRE);
+    game.run_frames(82);
+    game.press(PAD_START);
+}
+
+}  // namespace
+
+enum Move { STAND, JUMP, JUMP_FIRE, JUMP_LEFT, JUMP_RIGHT, LEFT, RIGHT, FIRE };
+
+// One frame with the buttons of a move held.
+void play_move(GameDriver& game, Move move) {
+    switch (move) {
+        case JUMP:
+            game.run_frames(1, {PAD_JUMP});
+            break;
+        case JUMP_FIRE:
+            game.run_frames(1, {PAD_JUMP, PAD_FIRE});
+            break;
+        case JUMP_LEFT:
+            game.run_frames(1, {PAD_JUMP, PAD_LEFT});
+            break;
+        case JUMP_RIGHT:
+            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
+            break;
+        case LEFT:
+            game.run_frames(1, {PAD_LEFT});
+            break;
+        case RIGHT:
+            game.run_frames(1, {PAD_RIGHT});
+            break;
+        case FIRE:
+            game.run_frames(1, {PAD_FIRE});
+            break;
+        default:
+            game.run_frames(1);
+            break;
+    }
+}
+
+// The first boss's fight played by a simple player: she waits in its path and jumps so that
+// it runs in under her while she is high, steers onto its head or a hopper's, goes after a
+// boss that stands still, and shoots at its head from the air.
+struct Boss0Player {
+    int jump_frames = 0;
+    int rest_frames = 0;
+    int target = 0;  // centre x she steers onto while high
+
+    static int hopper_centre(int from) {
+        int best = -1, best_gap = 1000;
+        for (int k = 0; k < 8; k++) {
+            if (enemies[k].kind <= 0) continue;
+            const int gap = std::abs(enemies[k].x + 12 - from);
+            if (gap < best_gap) best_gap = gap, best = enemies[k].x + 12;
+        }
+        return best;
+    }
+
+    Move steer(int centre, Move up, Move left, Move right) const {
+        if (target > centre + 4) return right;
+        if (target < centre - 4) return left;
+        return up;
+    }
+
+    Move start_jump(int centre, int aim) {
+        jump_frames = 30;
+        target = aim;
+        return steer(centre, JUMP, JUMP_LEFT, JUMP_RIGHT);
+    }
+
+    Move next_move() {
+        const bool grounded = jump_frames == 0 && jump_velocity == 0 && fall_speed == 0;
+        const int centre = player.x + 12;
+        const int boss_centre = boss.x + boss.width / 2;
+        if (rest_frames > 0) {
+            rest_frames--;
+            return STAND;
+        }
+        if (jump_frames > 0) {
+            if (--jump_frames == 0) rest_frames = 2;
+            if (player.y + 21 < boss.y + 15 && target == 0) target = boss_centre;
+            // Level with its head on the way up or down, she shoots when she faces it.
+            const bool facing_it = (player.facing == 1) == (boss_centre < centre) &&
+                                   player.y >= 147 && player.y <= 156;
+            if (target == 0) return facing_it ? JUMP_FIRE : JUMP;
+            return steer(centre, JUMP, JUMP_LEFT, JUMP_RIGHT);
+        }
+        if (!grounded) return STAND;
+        // Hoppers first: the boss waits for them.
+        const int hopper = boss_substate == 2 ? hopper_centre(centre) : -1;
+        if (hopper >= 0) {
+            const int gap = std::abs(hopper - centre);
+            if (gap < 40) return start_jump(centre, hopper);
+            return hopper > centre ? RIGHT : LEFT;
+        }
+        const int distance = boss_centre - centre;
+        const int gap = std::abs(distance);
+        if (boss.flash != 0) return gap < 60 ? (distance > 0 ? LEFT : RIGHT) : STAND;
+        if (boss.speed == 0) {
+            // A boss that stands still is climbed from its side.
+            if (gap > 64) return distance > 0 ? RIGHT : LEFT;
+            if (gap > 40) return start_jump(centre, boss_centre);
+            return distance > 0 ? LEFT : RIGHT;
+        }
+        const bool coming = boss.facing == 1 ? distance > 0 : distance < 0;
+        if (coming && gap > 50 && gap < 90) {
+            jump_frames = 30;
+            target = 0;
+            return JUMP;
+        }
+        if (gap < 50) return distance > 0 ? LEFT : RIGHT;
+        if (coming) return STAND;
+        return centre < 160 ? RIGHT : LEFT;
+    }
+};
+
+TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSummary) {
+    GameDriver game;
+    supply_stand_in_boss_pictures();
+    start_boss_stage(game, 1);
+    ASSERT_EQ(boss_index, 0);
+    skip_to_play(game);
+    ASSERT_EQ(game.run.state, STATE_PLAY);
+    player_weapon = 1;
+    Boss0Player heroine;
+    int frames = 0, hopper_releases = 0, stomps = 0, shot_hits = 0;
+    while (game.running && boss.hit_points > 0 && frames < 20000) {
+        const int before = boss.hit_points;
+        const bool hoppers_before = boss_substate == 2;
+        if (game.run.state == STATE_PLAY) {
+            // She blinks as after a respawn all fight long: the script needs no dodging, and
+            // stomps and shots count as ever.
+            player.invulnerable = 48;
+            play_move(game, heroine.next_move());
+        } else {
+            game.run_frames(1);
+        }
+        frames++;
+        if (boss_substate == 2 && !hoppers_before) hopper_releases++;
+        // A stomp takes 4 hit points, a shot on a weak spot 2; the hoppers stop the shots.
+        const int lost = before - boss.hit_points;
+        if (lost == 4 || (boss.hit_points == 0 && before <= 4)) stomps++;
+        if (lost == 2) {
+            shot_hits++;
+            EXPECT_FALSE(hoppers_before) << "a shot hurt the boss behind its hoppers";
+        }
+    }
+    ASSERT_EQ(boss.hit_points, 0) << "after " << frames << " frames";
+    EXPECT_GT(stomps, 0);
+    EXPECT_GT(shot_hits, 0);
+    EXPECT_GE(hopper_releases, 1);
+    EXPECT_EQ(boss.flash, 128);
+    for (int k = 0; k < 8; k++) EXPECT_LE(enemies[k].kind, 0) << "the burst clears hopper " << k;
+
+    // The defeat countdown finishes the stage; the tally of a boss stage ends in its summary.
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200));
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_STAGE_SUMMARY; }, 400));
+    game.press(PAD_START);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.outcome, STAGE_CLEARED);
+}
+
+namespace {
+
+// Whether the floor line ahead of the running heroine has a gap, a hazard or a wall in it.
+bool obstacle_ahead() {
+    for (int ahead = 0; ahead <= 16; ahead += 8) {
+        const int col = (player.x + 24 + ahead) >> 3;
+        if (map_class(level, 0, col, 24) != TILE_SOLID) return true;
+        if (map_class(level, 0, col, 22) == TILE_SOLID ||
+            map_class(level, 0, col, 23) == TILE_SOLID)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The last boss chases the heroine through its stage; she runs and jumps its obstacles, takes
+// every ruby on her line, and the last ruby beats the boss and finishes the stage.
+TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
+    GameDriver game;
+    supply_stand_in_boss_pictures();
+    start_boss_stage(game, 7);
+    ASSERT_EQ(boss_index, 6);
+    ASSERT_NE(wave_frames[0], nullptr);
+    skip_to_play(game);
+    ASSERT_EQ(game.run.state, STATE_PLAY);
+    ASSERT_GT(rubies_to_collect, 0);
+    const int lives_before = lives;
+    int jump_frames = 0, frames = 0;
+    while (game.running && boss.hit_points > 0 && frames < 20000) {
+        player.invulnerable = 48;  // the boss's body costs no health; pits still kill
+        if (jump_frames > 0) {
+            jump_frames--;
+            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
+        } else if (jump_velocity == 0 && fall_speed == 0 && obstacle_ahead()) {
+            jump_frames = 24;
+            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
+        } else {
+            game.run_frames(1, {PAD_RIGHT});
+        }
+        frames++;
+        ASSERT_EQ(lives, lives_before) << "she lost a life at x " << player.x;
+    }
+    ASSERT_EQ(boss.hit_points, 0) << rubies_to_collect << " rubies left after " << frames;
+    EXPECT_EQ(rubies_to_collect, 0);
+    EXPECT_GE(boss.flash, 127) << "its defeat countdown has begun";
+    EXPECT_GT(boss.x, 0) << "it chased her";
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200));
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_STAGE_SUMMARY; }, 400));
+    game.press(PAD_START);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.outcome, STAGE_CLEARED);
+}
+
+// Both boss stages in turn under a random pad, from their dialogues, until many frames have run:
+// deaths, pauses, abandoned games and won fights all end cleanly.
+TEST(BossFight, RandomPadInputInBothBossStagesEndsCleanly) {
+    GameDriver game;
+    supply_stand_in_boss_pictures();
+    game_srand(4242);
+    const int worlds[] = {1, 7};
+    int next = 0, stages_run = 0, frames = 0;
+    unsigned seed = 77;
+    while (frames < 12000) {
+        if (!game.running) {
+            start_boss_stage(game, worlds[next]);
+            player_weapon = 1 + stages_run % 3;
+            next = (next + 1) % 2;
+            stages_run++;
+        }
+        seed = seed * 1103515245u + 12345u;
+        const int held = int(seed >> 16);
+        const int frames_now = 1 + (held & 15);
+        // Direction and jump most of the time, fire often, start now and then.
+        const int buttons[4] = {
+            (held & 0x100) ? PAD_RIGHT : PAD_LEFT, (held & 0x200) ? PAD_JUMP : -1,
+            (held & 0x3c00) == 0 ? PAD_START : -1, (held & 0x4000) == 0 ? PAD_FIRE : -1};
+        frames += game.run_frames(frames_now, {buttons[0], buttons[1], buttons[2], buttons[3]});
+        if (dying) release_jingle();
+        ASSERT_GE(boss.hit_points, 0);
+        ASSERT_LE(boss_shots.count, BOSS_SHOT_CAPACITY);
+    }
+    EXPECT_GE(stages_run, 2);
+}
