@@ -90,11 +90,11 @@ TEST(CanvasShapes, FillsCoverTheirAreaAndClipAtTheEdges) {
     EXPECT_EQ(get_px(d, 7, 7), BLACK);
 }
 
-TEST(CanvasGrid, LettersMapToThePaletteAndShortRowsArePadded) {
+TEST(CanvasGrid, LettersMapToThePalette) {
     Palette pal = {{'r', rgb(200, 0, 0)}, {'k', BLACK}};
     Canvas c = parse_grid(R"(
         .rr
-        k
+        k..
         r.k
     )",
                           pal);
@@ -109,6 +109,14 @@ TEST(CanvasGrid, LettersMapToThePaletteAndShortRowsArePadded) {
     std::vector<Canvas> list = parse_grid_list("rr\n--\nk\nk\n", pal);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].h, 2);
+}
+
+TEST(CanvasGridDeathTest, RaggedRowsStopTheGenerator) {
+    Palette pal = {{'r', rgb(200, 0, 0)}};
+    EXPECT_EXIT(parse_grid("rrr\nr\nrrr\n", pal), ::testing::ExitedWithCode(1),
+                "row 1 is 1 wide, the first 3");
+    EXPECT_EXIT(parse_grid("rr\nrrrr\n", pal), ::testing::ExitedWithCode(1),
+                "row 1 is 4 wide, the first 2");
 }
 
 TEST(CanvasEntry, NearMagentaIsMovedOffTheKeyButMagentaStays) {

@@ -62,11 +62,13 @@ Grid draw_claw_arm(int sx, int sy, int wx, int wy, int reach, bool near) {
     Grid g = make_grid(80, 80);
     char fur = near ? 'f' : 'd';
     grid_line(g, sx, sy, wx, wy, near ? 10 : 8, fur);
-    grid_fill_ellipse(g, wx, wy, 5, 4, 'n');
-    for (int i = 0; i < 4; i++) {
-        int tx = wx - reach + i * 2, ty = wy + 6 - i * 3;
-        grid_fill_polygon(g, {{wx - 2, wy - 2 + i * 2}, {wx + 1, wy + i * 2}, {tx, ty}},
-                          near ? 'c' : 'C');
+    grid_fill_ellipse(g, wx, wy, 6, 5, 'n');
+    for (int i = 0; i < 3; i++) {  // three long digging claws, hooked down at the tips
+        char bone = near ? 'c' : 'C';
+        int y = wy - 4 + i * 4, tx = wx - reach + i * 2;
+        grid_line(g, wx - 3, y, tx, y + 1, 2, bone);
+        grid_put(g, tx - 1, y + 2, bone);
+        grid_put(g, tx - 1, y + 3, bone);
     }
     return outlined(g);
 }
@@ -123,12 +125,12 @@ BossArt draw_boss2() {
     for (const Pose& p : poses) {
         int ox = -p.lean, oy = -p.rise;
         std::vector<Grid> parts = {
-            draw_claw_arm(30 + ox, 52 + oy, p.far_wx, p.far_wy, 10, false),
+            draw_claw_arm(30 + ox, 52 + oy, p.far_wx, p.far_wy, 13, false),
             draw_back_leg(p.foot, p.lift),
             crystals[p.glow],
             body,
             heads[p.mouth],
-            draw_claw_arm(24 + ox, 54 + oy, p.near_wx, p.near_wy, p.near_reach, true),
+            draw_claw_arm(24 + ox, 54 + oy, p.near_wx, p.near_wy, p.near_reach + 4, true),
         };
         std::vector<Placement> plan = {
             {0, 0, 0}, {1, 0, 0}, {2, 28 + ox, 6 + oy}, {3, 16 + ox, 24 + oy}, {4, 2 + ox, 36 + oy},

@@ -12,7 +12,7 @@ const Palette palette = {
     {'t', rgb(240, 236, 210)}, {'e', rgb(255, 64, 40)},   {'E', rgb(255, 220, 120)},
     {'m', rgb(110, 20, 34)},   {'r', rgb(214, 74, 100)},  {'w', rgb(96, 70, 44)},
     {'W', rgb(136, 104, 64)},  {'v', rgb(60, 130, 70)},   {'s', rgb(150, 110, 60)},
-    {'x', rgb(140, 190, 120)},
+    {'x', rgb(140, 190, 120)}, {'h', rgb(214, 206, 170)}, {'H', rgb(120, 110, 90)},
 };
 
 // The upper head facing right: skull, long snout, brow and teeth.
@@ -79,8 +79,23 @@ Grid draw_frame(int sway, int head_x, int head_y, int open, int splash) {
                           'd');  // dorsal spines
     }
     grid_outline(g, 'k');
+    // two horns swept back from the skull
+    Grid horns = make_grid(120, 120);
+    grid_line(horns, head_x + 14, head_y + 8, head_x + 2, head_y - 4, 5, 'h');
+    grid_line(horns, head_x + 2, head_y - 4, head_x - 8, head_y - 8, 3, 'h');
+    grid_line(horns, head_x - 8, head_y - 8, head_x - 12, head_y - 8, 2, 'H');
+    grid_line(horns, head_x + 24, head_y + 6, head_x + 18, head_y - 6, 4, 'h');
+    grid_line(horns, head_x + 18, head_y - 6, head_x + 12, head_y - 10, 2, 'H');
+    stamp(g, outlined(horns), 0, 0);
     stamp(g, draw_lower_jaw(open), head_x, head_y + 26);
     stamp(g, draw_upper_head(), head_x, head_y);
+    // swamp slime dripping from the jaws
+    for (int i = 0; i < 3; i++) {
+        int jx = 40 + i * 9, drop = open * 6;  // under the jaw's lower edge
+        int dx = head_x + jx,
+            dy = head_y + 26 + 16 + drop / 2 + (jx - 40) * (drop / 2 - 4) / 26 + 2;
+        grid_line(g, dx, dy, dx, dy + 3 + (i + open) % 3, 1, 'x');
+    }
     // mud thrown up at the front of the heap
     for (int i = 0; i < 3; i++) {
         int px = 82 + ((splash + i * 5) % 12), py = 104 - ((splash * 3 + i * 7) % 14);
@@ -94,7 +109,7 @@ Grid draw_frame(int sway, int head_x, int head_y, int open, int splash) {
 BossArt draw_boss6() {
     BossArt art;
     art.palette = palette;
-    art.body = "kgGdyYtemEwWvsr";
+    art.body = "kgGdyYtemEwWvsrhH";
     art.weak = "";
     const int jaw_cycle[8] = {0, 1, 2, 3, 3, 2, 1, 0};
     // 0-23 the chase: the neck weaves, the head bobs and the jaws snap
@@ -116,40 +131,48 @@ BossArt draw_boss6() {
     return art;
 }
 
-// The wave: a wall of murky swamp water whose foaming crest leans towards the right, rolling
-// as its eight frames play.
+// The wave: a wall of murky swamp water rolling to the right, its face steepening under a
+// curling lip of foam, churning as its eight frames play.
 Canvas draw_chase_wave_strip() {
     const StripLayout& lay = wave_strip;
     Canvas strip = make_canvas(lay.frame_w * lay.frame_count, lay.frame_h, MAGENTA);
-    const Rgb deep = rgb(30, 58, 40), murk = rgb(66, 104, 62), light = rgb(120, 160, 96);
-    const Rgb foam = rgb(210, 232, 190), foam_dark = rgb(150, 190, 140);
+    const Rgb deep = rgb(24, 50, 34), murk = rgb(60, 100, 58), light = rgb(116, 156, 92);
+    const Rgb foam = rgb(214, 236, 196), foam_dark = rgb(150, 190, 140), weed = rgb(70, 60, 30);
     for (int f = 0; f < lay.frame_count; f++) {
-        int ox = f * lay.frame_w;
+        Canvas c = make_canvas(lay.frame_w, lay.frame_h, MAGENTA);
+        int roll = isin(f * 64) * 2 / 1024;  // the lip pushes out and draws back
         for (int x = 0; x < lay.frame_w; x++) {
-            int phase = (x * 6 + f * 64) & 511;
-            // highest at the back, falling towards the front with a rolling crest
-            int top = 14 + x * x / 260 + isin(phase) * 4 / 1024;
-            for (int y = 0; y < lay.frame_h; y++) {
-                if (y < top) continue;
+            int swell = 14 + isin((x * 6 + f * 64) & 511) * 3 / 1024;
+            int face = x > 58 ? (x - 58) * (x - 58) / 18 : 0;  // the front falls away
+            int top = swell + face;
+            for (int y = top; y < lay.frame_h; y++) {
                 int depth = y - top;
                 int n = noise_fbm(77, x + f * 12, y * 2 - f * 6, 16, 3, 0);
-                Rgb c = mix(murk, deep, std::min(256, depth * 4));
-                if (n > 170) c = mix(c, light, 110);
+                Rgb p = mix(murk, deep, std::min(256, depth * 5));
+                if (n > 170) p = mix(p, light, 120);
                 if (depth < 3)
-                    c = foam;
+                    p = foam;
                 else if (depth < 6 && n > 110)
-                    c = foam_dark;
+                    p = foam_dark;
+                else if (n < 40 && depth > 20)
+                    p = weed;  // torn-up weed in the water
                 else if ((n + depth * 3) % 61 == 0)
-                    c = foam_dark;  // flecks of foam
-                put_px(strip, ox + x, y, c);
+                    p = foam_dark;
+                put_px(c, x, y, p);
             }
         }
-        // spray thrown off the crest
+        // the curling lip over the face, with the hollow of the curl under it
+        fill_ellipse(c, 72 + roll, 14, 16, 7, foam_dark);
+        fill_ellipse(c, 72 + roll, 12, 14, 5, foam);
+        fill_ellipse(c, 84 + roll, 19, 5, 4, MAGENTA);
+        fill_ellipse(c, 86 + roll, 16, 5, 3, foam);
+        // spray thrown ahead of the crest
         for (int i = 0; i < 10; i++) {
-            int sx = 60 + ((i * 23 + f * 9) % 36);
-            int sy = 22 + sx * sx / 260 - 6 - ((i * 7 + f * 5) % 9);
-            fill_circle(strip, ox + sx, sy, 1, foam);
+            int sx = 74 + ((i * 23 + f * 9) % 22);
+            int sy = 4 + ((i * 7 + f * 5) % 14);
+            fill_circle(c, sx, sy, i % 3 == 0 ? 1 : 0, foam);
         }
+        blit(strip, c, f * lay.frame_w, 0);
     }
     return strip;
 }

@@ -169,11 +169,6 @@ void fill_gradient_h(Canvas& c, int x, int y, int w, int h, Rgb left, Rgb right)
         fill_rect(c, x + i, y, 1, h, mix(left, right, w > 1 ? i * 256 / (w - 1) : 0));
 }
 
-void replace_colour(Canvas& c, Rgb from, Rgb to) {
-    for (Rgb& p : c.px)
-        if (p == from) p = to;
-}
-
 Canvas crop(const Canvas& src, int x, int y, int w, int h) {
     Canvas out = make_canvas(w, h, MAGENTA);
     for (int yy = 0; yy < h; yy++)
@@ -305,8 +300,13 @@ static bool is_blank(const std::string& s) {
 }
 
 static Canvas grid_from_rows(const std::vector<std::string>& rows, const Palette& palette) {
-    size_t w = 0;
-    for (const std::string& r : rows) w = std::max(w, r.size());
+    size_t w = rows.empty() ? 0 : rows[0].size();
+    for (size_t y = 0; y < rows.size(); y++)
+        if (rows[y].size() != w) {
+            std::fprintf(stderr, "datagen: grid row %zu is %zu wide, the first %zu: %s\n", y,
+                         rows[y].size(), w, rows[y].c_str());
+            std::exit(1);
+        }
     Canvas c = make_canvas(int(w), int(rows.size()), MAGENTA);
     for (size_t y = 0; y < rows.size(); y++)
         for (size_t x = 0; x < rows[y].size(); x++) {

@@ -71,8 +71,6 @@ void fill_ellipse(Canvas& c, int cx, int cy, int rx, int ry, Rgb colour);
 void fill_polygon(Canvas& c, const std::vector<Point>& points, Rgb colour);
 void fill_gradient_v(Canvas& c, int x, int y, int w, int h, Rgb top, Rgb bottom);
 void fill_gradient_h(Canvas& c, int x, int y, int w, int h, Rgb left, Rgb right);
-// Replaces every pixel of one colour by another (recolouring a drawn sprite).
-void replace_colour(Canvas& c, Rgb from, Rgb to);
 
 // ---- copying
 Canvas crop(const Canvas& src, int x, int y, int w, int h);  // magenta outside the source
@@ -110,8 +108,9 @@ struct PaletteEntry {
     Rgb colour;
 };
 using Palette = std::vector<PaletteEntry>;
-// One text line per pixel row; blank lines before and after are dropped, shorter rows are
-// padded with transparency. '.' and ' ' are magenta; an unknown letter is a fatal error.
+// One text line per pixel row; blank lines before and after are dropped. Every row must be as
+// wide as the first and every letter in the palette, or the generator stops with a message.
+// '.' and ' ' are magenta. (grid.h keeps the letters and checks a given size.)
 Canvas parse_grid(const std::string& text, const Palette& palette);
 // A sheet of glyphs, grids separated by lines holding only '-': glyph i of the list.
 std::vector<Canvas> parse_grid_list(const std::string& text, const Palette& palette);

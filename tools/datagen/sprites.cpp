@@ -58,7 +58,7 @@ const char* const hud_grids[6] = {
     R"(
 .b.kkkk.
 bwbhhhhk
-.khhhhhhk
+.khhhhhh
 khhseses
 khssssss
 .khsssmk
@@ -403,8 +403,10 @@ Canvas make_checkpoint() {
     fill_circle(c, 3, 2, 2, rgb(252, 212, 40));
     fill_polygon(c, {{4, 4}, {15, 9}, {4, 14}}, rgb(244, 84, 152));
     fill_polygon(c, {{4, 10}, {15, 9}, {4, 14}}, rgb(200, 40, 110));
-    Canvas gem = parse_grid(ruby_grid, small_palette);
-    replace_colour(gem, rgb(232, 24, 64), WHITE);
+    Palette white_gem = small_palette;  // the ruby drawn in white
+    for (PaletteEntry& e : white_gem)
+        if (e.letter == 'r') e.colour = WHITE;
+    Canvas gem = paint_grid(read_grid(ruby_grid, 8, 7), white_gem);
     blit(c, crop(gem, 1, 1, 6, 5), 5, 7);
     fill_rect(c, 0, 29, 7, 3, rgb(110, 100, 96));
     fill_rect(c, 1, 29, 5, 1, rgb(160, 150, 140));
