@@ -26,8 +26,11 @@ int boss_logical_frame() {
 }
 
 int boss_frame_entry(int logical) {
-    if (logical < 0 || logical >= boss_frame_count) return -1;
-    if (boss.facing == 1) return logical;
+    if (logical < 0) return -1;
+    // Facing left every frame is drawn as it is; the last boss's idle and lunge frames lie in
+    // the second half of its sheet.
+    if (boss.facing == 1) return logical < 2 * boss_frame_count ? logical : -1;
+    if (logical >= boss_frame_count) return -1;
     return boss_frame_count + (logical & ~3) + 3 - (logical & 3);
 }
 

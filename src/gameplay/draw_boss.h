@@ -3,7 +3,8 @@
 
 // Logical frame of the boss for its state and time in state (facing left).
 int boss_logical_frame();
-// Entry of boss_frames that shows logical frame L with the boss's facing; -1 when out of range.
+// Entry of boss_frames that shows logical frame L with the boss's facing; -1 when out of range
+// (facing right, only the first half has mirror images).
 int boss_frame_entry(int logical);
 // Rows hidden while boss 4 sinks into the ground in its own sequence.
 int boss_sink_depth();

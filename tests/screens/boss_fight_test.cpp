@@ -26,8 +26,17 @@
 
 namespace {
 
+// The fights draw from a generator of their own: the mixer's thread may draw from the
+// standard one at any time.
+unsigned fight_seed = 1;
+int fight_rand() {
+    fight_seed = fight_seed * 1103515245u + 12345u;
+    return int((fight_seed >> 16) & 0x7fff);
+}
+
 // A boss stage as the game flow starts it, through its dialogue and banners into play.
 void start_boss_stage(GameDriver& game, int world) {
+    game_rand_source = fight_rand;
     char archive[8], name[8];
     std::snprintf(archive, sizeof archive, "w%d", world);
     std::snprintf(name, sizeof name, "boss%d", world);
@@ -156,6 +165,17 @@ struct Boss0Player {
     }
 };
 
+// One frame of the first boss's fight. She blinks as after a respawn all fight long: the script
+// needs no dodging, and stomps and shots count as ever.
+void play_boss0_frame(GameDriver& game, Boss0Player& heroine) {
+    if (game.run.state != STATE_PLAY) {
+        game.run_frames(1);
+        return;
+    }
+    player.invulnerable = 48;
+    play_move(game, heroine.next_move());
+}
+
 TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSummary) {
     GameDriver game;
     supply_stand_in_boss_pictures();
@@ -169,19 +189,13 @@ TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSumma
     while (game.running && boss.hit_points > 0 && frames < 20000) {
         const int before = boss.hit_points;
         const bool hoppers_before = boss_substate == 2;
-        if (game.run.state == STATE_PLAY) {
-            // She blinks as after a respawn all fight long: the script needs no dodging, and
-            // stomps and shots count as ever.
-            player.invulnerable = 48;
-            play_move(game, heroine.next_move());
-        } else {
-            game.run_frames(1);
-        }
+        play_boss0_frame(game, heroine);
         frames++;
         if (boss_substate == 2 && !hoppers_before) hopper_releases++;
         // A stomp takes 4 hit points, a shot on a weak spot 2; the hoppers stop the shots.
         const int lost = before - boss.hit_points;
-        if (lost == 4 || (boss.hit_points == 0 && before <= 4)) stomps++;
+        if (boss.hit_points == 0) break;  // the last blow takes what is left
+        if (lost == 4) stomps++;
         if (lost == 2) {
             shot_hits++;
             EXPECT_FALSE(hoppers_before) << "a shot hurt the boss behind its hoppers";
@@ -216,6 +230,21 @@ bool obstacle_ahead() {
     return false;
 }
 
+// One frame of the chase: she runs right and jumps what lies ahead. The boss's body costs her
+// no health; pits and hazards still kill.
+void play_chase_frame(GameDriver& game, int& jump_frames) {
+    player.invulnerable = 48;
+    if (jump_frames > 0) {
+        jump_frames--;
+        game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
+    } else if (jump_velocity == 0 && fall_speed == 0 && obstacle_ahead()) {
+        jump_frames = 24;
+        game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
+    } else {
+        game.run_frames(1, {PAD_RIGHT});
+    }
+}
+
 }  // namespace
 
 // The last boss chases the heroine through its stage; she runs and jumps its obstacles, takes
@@ -232,16 +261,7 @@ TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
     const int lives_before = lives;
     int jump_frames = 0, frames = 0;
     while (game.running && boss.hit_points > 0 && frames < 20000) {
-        player.invulnerable = 48;  // the boss's body costs no health; pits still kill
-        if (jump_frames > 0) {
-            jump_frames--;
-            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
-        } else if (jump_velocity == 0 && fall_speed == 0 && obstacle_ahead()) {
-            jump_frames = 24;
-            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
-        } else {
-            game.run_frames(1, {PAD_RIGHT});
-        }
+        play_chase_frame(game, jump_frames);
         frames++;
         ASSERT_EQ(lives, lives_before) << "she lost a life at x " << player.x;
     }
@@ -261,7 +281,7 @@ TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
 TEST(BossFight, RandomPadInputInBothBossStagesEndsCleanly) {
     GameDriver game;
     supply_stand_in_boss_pictures();
-    game_srand(4242);
+    fight_seed = 4242;
     const int worlds[] = {1, 7};
     int next = 0, stages_run = 0, frames = 0;
     unsigned seed = 77;
@@ -285,4 +305,60 @@ TEST(BossFight, RandomPadInputInBothBossStagesEndsCleanly) {
         ASSERT_LE(boss_shots.count, BOSS_SHOT_CAPACITY);
     }
     EXPECT_GE(stages_run, 2);
+}
+
+// Pictures of both bosses for people to look at, when KESTRUNE_SCREENSHOTS names a folder: the
+// dialogue, the fight, a hit flash and the defeat burst of the first boss, and the dialogue,
+// the chase and the defeat of the last.
+TEST(BossFight, ScreenshotsOfBothBosses) {
+    const char* dir = std::getenv("KESTRUNE_SCREENSHOTS");
+    GameDriver game;
+    auto shot = [&](const char* name) {
+        if (dir) game.save_screen(std::string(dir) + "/" + name + ".bmp");
+    };
+    supply_stand_in_boss_pictures();
+    start_boss_stage(game, 1);
+    game.run_frames(40);
+    shot("boss0_dialogue");
+    game.press(PAD_JUMP);
+    game.run_frames(40);
+    shot("boss0_dialogue_heroine");
+    skip_to_play(game);
+    player_weapon = 1;
+    Boss0Player heroine;
+    for (int i = 0; i < 90; i++) play_boss0_frame(game, heroine);
+    shot("boss0_fight");
+    while (game.running && boss.flash == 0) play_boss0_frame(game, heroine);
+    game.run_frames(1);
+    shot("boss0_hit_flash_1");
+    game.run_frames(4);
+    shot("boss0_hit_flash_2");
+    while (game.running && boss_substate != 2 && boss.hit_points > 0)
+        play_boss0_frame(game, heroine);
+    game.run_frames(2);
+    shot("boss0_hoppers");
+    while (game.running && boss.hit_points > 0) play_boss0_frame(game, heroine);
+    game.run_frames(1);
+    shot("boss0_defeat_burst");
+    game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200);
+    game.run_frames(40);
+    shot("boss0_well_done");
+    game.running = 0;
+    game.outcome = leave_stage(game.run);
+
+    start_boss_stage(game, 7);
+    game.run_frames(40);
+    shot("boss6_dialogue");
+    skip_to_play(game);
+    int jump_frames = 0;
+    for (int i = 0; i < 400; i++) play_chase_frame(game, jump_frames);
+    shot("boss6_chase");
+    while (game.running && boss.state != 3 && boss.hit_points > 0)
+        play_chase_frame(game, jump_frames);
+    for (int i = 0; i < 30; i++) play_chase_frame(game, jump_frames);
+    shot("boss6_lunge");
+    while (game.running && boss.hit_points > 0) play_chase_frame(game, jump_frames);
+    game.run_frames(1);
+    shot("boss6_defeat_burst");
+    EXPECT_EQ(boss.hit_points, 0);
 }

@@ -452,6 +452,8 @@ TEST(BossFrames, LogicalFramesOfTheBossesOwnRows) {
     // Facing right reads the mirrored half, columns reversed within each row of four.
     boss.facing = 1;
     EXPECT_EQ(boss_frame_entry(5), 5);
+    EXPECT_EQ(boss_frame_entry(40), 40) << "the last boss's lunge, past the first half";
+    EXPECT_EQ(boss_frame_entry(64), -1);
     boss.facing = 0;
     EXPECT_EQ(boss_frame_entry(5), 32 + 4 + 3 - 1);
     EXPECT_EQ(boss_frame_entry(32), -1);
