@@ -3,9 +3,14 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl1.2-dev libsdl-mixer1.2-dev zlib1g-dev
           libgtest-dev libbenchmark-dev)
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    # SDL 1.2 comes classic or as sdl12-compat (SDL 1.2 over SDL2): either one will do.
+    if [ "$p" = libsdl1.2-dev ] && installed libsdl1.2-compat-dev; then continue; fi
+    installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then

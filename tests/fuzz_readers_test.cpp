@@ -25,6 +25,7 @@
 #include "scratch_folder.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
+#include "support/sdl_start.h"
 #include "zda_writer.h"
 
 namespace {
@@ -340,7 +341,8 @@ TEST_F(FuzzSounds, DamagedEffectsLoadOrEndTheGameWithItsMessage) {
         victim.bytes = damaged(victim.bytes, i, rng, 44);
         install(SLOT_SOUND, entries);
         auto [out, status] = run_in_child([] {
-            if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
+            if (start_sdl_as_the_game_does(SDL_INIT_AUDIO) != 0 ||
+                Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
                 _exit(3);
             }
             load_sounds();

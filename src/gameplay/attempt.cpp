@@ -14,6 +14,7 @@
 #include "gameplay/shots.h"
 #include "platform/input.h"
 #include "platform/tile_tables.h"
+#include "platform/video.h"
 
 int level_position = 0;
 int time_left = 0;
@@ -40,10 +41,7 @@ int trainer_weapon = 0;
 
 namespace {
 
-constexpr int CHASE_BOSS = 6;
 constexpr int CHASE_START_COLUMN = 32;
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_CENTRE = 160;
 constexpr int LAST_ROW = MAP_ROWS - 1;
 
 bool start_footing(int col, int row) {
@@ -71,7 +69,7 @@ int limit_attempt_option(int value) {
 
 void reset_respawn_state() {
     if (boss_index == 2 || boss_index == 3 || boss_index == 4) boss_timer = 0;
-    if (boss_index == CHASE_BOSS) {
+    if (boss_index == CHASE_BOSS_INDEX) {
         boss_anim_timer = 10;
         boss.state = 1;
         boss.home_y = 0;
@@ -115,7 +113,7 @@ void reset_heroine() {
     dying = hurt_bounce = death_fall = ledge_slip = 0;
     combo = -1;
     input_held = 0;
-    player.facing = boss_index == CHASE_BOSS ? 1 : 0;
+    player.facing = boss_index == CHASE_BOSS_INDEX ? 1 : 0;
     player.speed = player.frame = player.anim_tick = 0;
     dust_timer = 0;
 }
@@ -123,15 +121,15 @@ void reset_heroine() {
 }  // namespace
 
 int camera_for(int x) {
-    int camera = x - SCREEN_CENTRE;
-    if (x > level.width_px - SCREEN_CENTRE) camera = level.width_px - SCREEN_WIDTH;
-    if (x < SCREEN_CENTRE || camera < 0) camera = 0;  // also a map narrower than the screen
+    int camera = x - SCREEN_CENTRE_X;
+    if (x > level.width_px - SCREEN_CENTRE_X) camera = level.width_px - SCREEN_W;
+    if (x < SCREEN_CENTRE_X || camera < 0) camera = 0;  // also a map narrower than the screen
     return camera;
 }
 
 void place_player_at_start() {
     const int columns = map_columns(level);
-    int col = boss_index == CHASE_BOSS ? CHASE_START_COLUMN : 0;
+    int col = boss_index == CHASE_BOSS_INDEX ? CHASE_START_COLUMN : 0;
     bool need_free_block = true;
     int scan_from = 2;
     while (col < columns) {
@@ -204,7 +202,7 @@ int start_level_attempt(int mode, int time_limit, int drop_in, const LevelMap* s
     bonus_ruby_tally = 0;
     player.fine_x = 8 * player.x;
     player.fine_y = 8 * player.y;
-    if (boss_index == CHASE_BOSS) {
+    if (boss_index == CHASE_BOSS_INDEX) {
         camera_x = 0;
         rubies_to_collect = rubies_in_level;
     } else {

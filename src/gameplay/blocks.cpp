@@ -4,6 +4,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/items.h"
@@ -30,7 +31,6 @@ constexpr int EXIT_CODE = 239;
 constexpr int WARP_BLOCK_CODE = 159;
 constexpr int BONUS_BLOCK_HIT_CODE = 86;
 constexpr int RUBY_POINTS = 10;
-constexpr int CHASE_BOSS = 6;
 constexpr int SAFE_COLUMNS = 40;
 constexpr int BLOCK_WIDTH = 3;
 constexpr int BLOCK_HEIGHT = 2;
@@ -93,7 +93,7 @@ void fill_block(LevelMap& map, int cell, int code) {
 }
 
 bool chase_stage() {
-    return boss_index == CHASE_BOSS;
+    return boss_index == CHASE_BOSS_INDEX;
 }
 
 void start_block_bump(int col, int row) {
@@ -199,7 +199,7 @@ void make_end_safe() {
             if (front >= 8 && front <= 11) continue;
             const int cls0 = map_class(level, 0, c, r);
             const int cls1 = map_class(level, 1, c, r);
-            const bool pit = map_tile(level, 0, c, r) == 11;
+            const bool pit = map_tile(level, 0, c, r) == LIQUID_CODE;
             const bool hazard = cls0 == TILE_HAZARD || cls1 == TILE_HAZARD ||
                                 (r <= 28 && (cls0 == TILE_MARKER || cls1 == TILE_MARKER));
             if (!pit && !hazard) continue;

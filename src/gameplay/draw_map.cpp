@@ -7,6 +7,7 @@
 #include "gameplay/attempt.h"
 #include "gameplay/blocks.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/level.h"
@@ -117,7 +118,7 @@ static void draw_cell(const LiquidView& v, int world, int c, int i, int r, int x
         draw_liquid_surface(v, c, r, x, y);
         return;
     }
-    if (code == 11 && mark != 1 && !column_top) {
+    if (code == LIQUID_CODE && mark != 1 && !column_top) {
         blit_cut(v.frame, (v.lx + 8 * c) & 63, (v.ly + 8 * r) & 63, 8, 8, x, y);
         return;
     }
@@ -149,7 +150,7 @@ static void draw_cell(const LiquidView& v, int world, int c, int i, int r, int x
     if (p >= BLOCK_PATTERN_COUNT) return;
     int h = block_patterns[world][p].height * 8;
     if (p == 0) {
-        if (code == 11) {
+        if (code == LIQUID_CODE) {
             blit_cut(v.frame, 8 * j + v.lx, v.ly, 8, h, x, y);
         } else {
             blit_cut(v.frame, 8 * j, 0, 8, h, x, y);
@@ -166,7 +167,7 @@ static void draw_plane_markers(int camera) {
         if (camera < cx + cp->w && cx < camera + SCREEN_W)
             blit_whole(cp, cx - camera, level.checkpoint_row * 8);
     }
-    if (boss_index == 6 && rubies_to_collect > 0 && star_image) {
+    if (boss_index == CHASE_BOSS_INDEX && rubies_to_collect > 0 && star_image) {
         int x = int16_t(last_ruby_col * 8 - camera - 8);
         if (x < SCREEN_W) {
             SDL_Rect source = {Sint16(32 * (blink_phase & 3)), 0, 32, 32};
@@ -237,10 +238,10 @@ void draw_backdrop_bands() {
 }
 
 int player_screen_x() {
-    if (boss_index == 6) return player.x - camera_x;
-    if (player.x < 160) return player.x;
-    if (player.x >= level.width_px - 160) return player.x - (level.width_px - 320);
-    return 160;
+    if (boss_index == CHASE_BOSS_INDEX) return player.x - camera_x;
+    if (player.x < SCREEN_CENTRE_X) return player.x;
+    if (player.x >= level.width_px - SCREEN_CENTRE_X) return player.x - (level.width_px - SCREEN_W);
+    return SCREEN_CENTRE_X;
 }
 
 static int player_frame_set() {
@@ -271,7 +272,9 @@ static void draw_effects_around(int x, int y) {
 
 int draw_player(int state, int marker_flag) {
     int x = player_screen_x(), y = player.y;
-    bool hidden = state == STATE_PAUSE || (player.invulnerable != 0 && (player.invulnerable & 4) != 0);
+    // Her blink is frozen in the pause: an invulnerable heroine stays hidden there.
+    bool hidden =
+        player.invulnerable != 0 && ((player.invulnerable & 4) != 0 || state == STATE_PAUSE);
     if (y <= -24) {
         if (marker_flag == 0) {
             if (!hidden) blit_whole(wheel_cursor_image, x + 4, 18);

@@ -44,7 +44,8 @@ bool enemy_cell_blocks(int col, int row) {
     return cell_stops_items(col, row < 0 ? 0 : row);
 }
 
-bool footing_at(int col, int row) {
+// Whether the working map holds up a walking enemy at the cell; nothing does outside the map.
+bool enemy_footing_at(int col, int row) {
     if (row >= MAP_ROWS || col < 0 || col >= map_columns(level)) return false;
     return enemy_cell_blocks(col, row);
 }
@@ -67,7 +68,7 @@ bool should_turn(const Enemy& e, int lead, int top_row, int bottom_row, int heig
     }
     if (flying_kind(e.kind) || e.jump_phase != 0) return false;
     if (bottom_row >= MAP_ROWS) return true;
-    if (!footing_at(lead, bottom_row)) return true;
+    if (!enemy_footing_at(lead, bottom_row)) return true;
     if (pit_or_hazard_at(lead, bottom_row)) return true;
     return map_tile(level, 0, lead, bottom_row) >= CRUMBLE_CODE;
 }
@@ -76,7 +77,7 @@ bool supported(int m, int bottom) {
     if ((bottom & 7) != 0) return false;
     if (m - 1 < 0) return true;
     const int row = shift_down(bottom, 3);
-    return footing_at(m - 1, row) || footing_at(m, row);
+    return enemy_footing_at(m - 1, row) || enemy_footing_at(m, row);
 }
 
 void finish_hop(Enemy& e, int slot) {

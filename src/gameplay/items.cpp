@@ -3,6 +3,7 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/level.h"
@@ -17,7 +18,6 @@ RockList falling_rocks{};
 
 namespace {
 
-constexpr int CHASE_BOSS = 6;
 constexpr int ROCK_FLOOR = 183;
 constexpr int ROCK_STEP = 2;
 constexpr int ROCK_SPREAD = 320;
@@ -102,7 +102,7 @@ void release_powerup_item(int item, int col, int row) {
     PowerUpItem& released = powerup_items[item];
     released.x = CELL_SIZE * col;
     released.y = CELL_SIZE * top - CELL_SIZE;
-    released.dx = (boss_index == CHASE_BOSS || time_left % 2 != 0) ? 1 : -1;
+    released.dx = (boss_index == CHASE_BOSS_INDEX || time_left % 2 != 0) ? 1 : -1;
     released.state = 0;
     released.kind = next_powerup_kind;
 }

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int EXIT_CODE = 239;
 constexpr int EXIT_ALIAS_CODE = 255;
-constexpr int LIQUID_CODE = 11;
 constexpr int LIQUID_ALIAS_CODE = 6;
 constexpr int RUBY_ANCHOR_CODE = 43;
 constexpr int BONUS_BLOCK_ANCHOR_CODE = 45;
@@ -67,7 +66,9 @@ void set_file_code(int col, int row, int code) {
     file_map.cells[cell_index(col, row)] = static_cast<uint8_t>(code);
 }
 
-bool is_passable_footing_class(int cls) {
+// Classes that hold nothing up: the loader places no enemy on them, and an item candidate needs
+// one of them in the three cells above it.
+bool gives_no_footing(int cls) {
     return cls == TILE_EMPTY || cls == TILE_HAZARD || cls == TILE_RUBY || cls == TILE_HIDDEN ||
            cls == TILE_EXIT;
 }
@@ -157,7 +158,7 @@ void note_item_candidate(int world, int col, int row) {
     for (int up = 1; up <= 3; ++up) {
         const int r = row - up;
         if (r < 1) break;
-        if (is_passable_footing_class(tile_class(world, file_code(col, r)))) open_above = true;
+        if (gives_no_footing(tile_class(world, file_code(col, r)))) open_above = true;
     }
     if (!open_above || item_candidate_count >= MAX_ITEM_CANDIDATES) return;
     item_candidates[item_candidate_count++] = cell_index(col + 1, row + 1);
@@ -255,8 +256,9 @@ int enemy_kind_for(int type, int world, int* direction) {
     return kind;
 }
 
-bool footing_at(int col, int row) {
-    return !is_passable_footing_class(map_class(level_loaded, 0, col, row));
+// Whether the loaded map's main plane gives an enemy footing at the cell.
+bool loaded_footing_at(int col, int row) {
+    return !gives_no_footing(map_class(level_loaded, 0, col, row));
 }
 
 bool wall_at(int col, int row) {
@@ -267,9 +269,9 @@ bool wall_at(int col, int row) {
 int parked_at(int c, int f) {
     const bool walls_both_sides =
         c >= 1 && f >= 1 && c <= 396 && wall_at(c - 1, f - 1) && wall_at(c + 3, f - 1);
-    if (c >= 1 && footing_at(c - 1, f)) return walls_both_sides;
+    if (c >= 1 && loaded_footing_at(c - 1, f)) return walls_both_sides;
     if (c >= 397) return 1;
-    if (!footing_at(c + 3, f)) return 1;
+    if (!loaded_footing_at(c + 3, f)) return 1;
     return walls_both_sides;
 }
 
@@ -292,7 +294,7 @@ void load_enemy(const uint8_t* bytes, int length, int world, int columns, int sl
     enemy.kind = enemy_kind_for(type, world, &enemy.direction);
     if (enemy.kind == 5 || enemy.kind == 9) return;
     for (int f = row; f <= FOOTING_LAST_ROW; ++f) {
-        if (!footing_at(col, f)) continue;
+        if (!loaded_footing_at(col, f)) continue;
         enemy.y = 8 * f - enemy_height(enemy.kind);
         enemy.parked = parked_at(col, f);
         return;
@@ -340,19 +342,23 @@ bool is_passable_class(int cls) {
            cls == TILE_EXIT;
 }
 
-bool pit_or_hazard_at(int col, int row) {
-    if (!cell_in_map(level, col, row)) return false;
-    for (int plane = 0; plane < 2; ++plane) {
-        if (map_tile(level, plane, col, row) == LIQUID_CODE) return true;
-        if (map_class(level, plane, col, row) == TILE_HAZARD) return true;
-    }
-    if (row > MAP_ROWS - 2) return false;
+int hazard_at(int col, int row) {
+    if (!cell_in_map(level, col, row)) return HAZARD_NONE;
+    for (int plane = 0; plane < 2; ++plane)
+        if (map_tile(level, plane, col, row) == LIQUID_CODE) return HAZARD_PIT;
+    for (int plane = 0; plane < 2; ++plane)
+        if (map_class(level, plane, col, row) == TILE_HAZARD) return HAZARD_HURTS;
+    if (row > MAP_ROWS - 2) return HAZARD_NONE;
     for (int plane = 0; plane < 2; ++plane) {
         if (map_class(level, plane, col, row) == TILE_MARKER &&
             map_class(level, plane, col, row + 1) != TILE_HAZARD)
-            return true;
+            return HAZARD_HURTS;
     }
-    return false;
+    return HAZARD_NONE;
+}
+
+bool pit_or_hazard_at(int col, int row) {
+    return hazard_at(col, row) != HAZARD_NONE;
 }
 
 bool column_in_map(int col) {

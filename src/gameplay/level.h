@@ -56,8 +56,12 @@ int map_class(const LevelMap& map, int plane, int col, int row);
 // Classes that the heroine, enemies, items and shots pass through: empty, hazard, ruby,
 // marker and exit.
 bool is_passable_class(int cls);
-// A cell of the working map that walkers, items and the start search keep out of: liquid (code
-// 11) or a hazard in either plane, or an animated marker over anything but a hazard (rows 0..28).
+// What a cell of the working map does to whoever enters it: liquid (code 11) in either plane is
+// a pit; a hazard in either plane, or an animated marker over anything but a hazard (rows 0..28),
+// hurts. Cells outside the map are nothing.
+enum HazardKind { HAZARD_NONE = 0, HAZARD_HURTS = 1, HAZARD_PIT = 2 };
+int hazard_at(int col, int row);
+// A cell that walkers, items and the start search keep out of: any hazard_at.
 bool pit_or_hazard_at(int col, int row);
 // True when column col lies within the working map `level`.
 bool column_in_map(int col);

@@ -4,6 +4,7 @@
 #include "gameplay/attempt.h"
 #include "gameplay/blocks.h"
 #include "gameplay/boss.h"
+#include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/level.h"
@@ -11,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/tile_tables.h"
+#include "platform/video.h"
 
 PlayerState player{};
 
@@ -37,9 +39,6 @@ namespace {
 
 constexpr int DUST_FRAMES = 4;
 constexpr int JUMP_SOUND_DELAY = 10;
-constexpr int CHASE_BOSS = 6;
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_CENTRE = 160;
 
 struct Probe {
     int col[3];
@@ -360,9 +359,9 @@ int pick_up_tiles(int top, int bonus_stage) {
 }
 
 void follow_with_camera() {
-    if (boss_index == CHASE_BOSS) {
+    if (boss_index == CHASE_BOSS_INDEX) {
         camera_x = shift_down(boss.fine_x, 1);
-        if (camera_x > level.width_px - SCREEN_WIDTH) camera_x = level.width_px - SCREEN_WIDTH;
+        if (camera_x > level.width_px - SCREEN_W) camera_x = level.width_px - SCREEN_W;
         if (camera_x < 0) camera_x = 0;
         if (dying) return;
         if (player.x < camera_x) {
@@ -400,8 +399,7 @@ void start_jump() {
 // Steps 13 to 19: camera, time-out, jump start, fire, checkpoint.
 int finish_frame(int bonus_stage, int state) {
     follow_with_camera();
-    if (!dying && time_left <= 0 && state != STATE_LEVEL_DONE &&
-        state != STATE_GAME_OVER) {
+    if (!dying && time_left <= 0 && state != STATE_LEVEL_DONE && state != STATE_GAME_OVER) {
         if (bonus_stage) return PLAYER_BONUS_TIMEOUT;
         start_player_death(0, 0);
     }
@@ -416,20 +414,10 @@ int finish_frame(int bonus_stage, int state) {
 }  // namespace
 
 int cell_hazard(int col, int row) {
-    if (row < 0) return 0;
-    if (!column_in_map(col)) return 0;
-    if (row >= MAP_ROWS) return 2;
-    if (map_tile(level, 0, col, row) == 11 || map_tile(level, 1, col, row) == 11) return 2;
-    if (map_class(level, 0, col, row) == TILE_HAZARD ||
-        map_class(level, 1, col, row) == TILE_HAZARD)
-        return 1;
-    if (row == MAP_ROWS - 1) return 0;
-    for (int plane = 0; plane < 2; ++plane) {
-        if (map_class(level, plane, col, row) == TILE_MARKER &&
-            map_class(level, plane, col, row + 1) != TILE_HAZARD)
-            return 1;
-    }
-    return 0;
+    if (row < 0) return HAZARD_NONE;
+    if (!column_in_map(col)) return HAZARD_NONE;
+    if (row >= MAP_ROWS) return HAZARD_PIT;
+    return hazard_at(col, row);
 }
 
 bool cell_blocks(int col, int row) {

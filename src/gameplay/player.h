@@ -54,7 +54,7 @@ extern int checkpoint_reached;
 extern int mirror_controls;
 
 // Cell tests of the heroine's probes against the working map.
-int cell_hazard(int col, int row);  // 0 nothing, 1 hazard, 2 pit
+int cell_hazard(int col, int row);  // a HazardKind; below the map is a pit
 bool cell_blocks(int col, int row);
 bool cell_open(int col, int row);
 

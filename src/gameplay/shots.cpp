@@ -84,15 +84,21 @@ void home_in(Shot& s, const Enemy& target) {
     const int sx = pixel(s.fine_x);
     const int sy = pixel(s.fine_y);
     const bool level_with = sy - 8 < ey && ey < sy + 8;
+    // Level with the target, a shot turns towards it by the side its own heading lies on, and
+    // one fixed way when it heads straight away (half a turn off): choosing the side by where
+    // the target is, or across the wrap at 0, would flip it between two headings for good.
     if (level_with && ex > sx) {
         if (s.direction >= 1 && s.direction <= 63)
             s.direction -= 1;
         else if (s.direction >= 448)
             s.direction = (s.direction + 1) & 511;
         else if (s.direction != 0)
-            steer(s, ey > sy ? 0 : 1);
+            steer(s, s.direction <= LEFT ? 0 : 1);
     } else if (level_with) {
-        if (s.direction != LEFT) s.direction = (s.direction + (s.direction > 192 ? 1 : -1)) & 511;
+        if (s.direction != LEFT) {
+            const bool below_left = s.direction >= 1 && s.direction < LEFT;
+            s.direction = (s.direction + (below_left ? 1 : -1)) & 511;
+        }
     } else {
         const int quadrant = ex > sx ? (ey > sy ? 0 : 1) : (ey > sy ? 2 : 3);
         steer(s, quadrant);

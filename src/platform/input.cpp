@@ -214,3 +214,7 @@ void capture_button_binding(int* target) {
     }
     wait_input_released();
 }
+
+bool start_or_jump_released() {
+    return input_event == INPUT_START || input_event == INPUT_JUMP;
+}

@@ -86,5 +86,7 @@ void refresh_pad();
 int pad_button(int b);
 
 void poll_input();
+// Whether this poll's event is the release of start or jump: how every screen is confirmed.
+bool start_or_jump_released();
 void wait_input_released();
 void capture_button_binding(int* target);

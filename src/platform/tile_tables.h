@@ -20,6 +20,9 @@ enum TileClass : uint8_t {
     TILE_EXIT = 10,
 };
 
+// The liquid: pattern 0's code, a pit that drowns the heroine.
+constexpr int LIQUID_CODE = 11;
+
 struct BlockPattern {
     int32_t first_code;
     int32_t width;

@@ -7,8 +7,6 @@
 
 #include <time.h>
 
-#include <cstdio>
-
 static uint32_t read_monotonic_counter() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -26,12 +24,11 @@ int32_t pace_lag = 0;
 int32_t pace_skips = 0;
 int32_t skip_draw = 0;
 
-// The monotonic clock needs no mapping, so opening cannot fail.
+// The monotonic clock needs no register window: opening cannot fail, and closing has nothing
+// to unmap and nothing to report.
 void open_timer() {}
 
-void close_timer() {
-    std::printf("GP2X: hardware timer closed\n");
-}
+void close_timer() {}
 
 uint32_t read_timer_counter() {
     return timer_counter_source();

@@ -6,6 +6,7 @@
 
 constexpr int SCREEN_W = 320;
 constexpr int SCREEN_H = 240;
+constexpr int SCREEN_CENTRE_X = SCREEN_W / 2;
 constexpr int ZOOM_W = 2 * SCREEN_W;
 constexpr int ZOOM_H = 2 * SCREEN_H;
 // The antialiased presenter's work buffer (614,400 bytes): room for a pixel value and its

@@ -17,35 +17,11 @@
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
-#include "screens/stage.h"
+#include "screens/stage_view.h"
 #include "screens/status_bar.h"
 #include "screens/texts.h"
 #include "screens/title.h"
 #include "screens/wheel.h"
-
-enum MenuText {
-    TEXT_START_GAME = 1,
-    TEXT_HISCORES_TITLE = 9,
-    TEXT_OPTION_PRESS_START = 10,
-    TEXT_NOT_AVAILABLE = 11,
-    TEXT_CONFIGURE_KEYS = 12,
-    TEXT_CONGRATULATIONS = 7,
-    TEXT_ENTER_NAME = 8,
-    TEXT_ENTER_PASSWORD = 3,
-    TEXT_OPTIONS = 5,
-    TEXT_CONFIGURE_PAD = 18,
-    TEXT_PRESS_BUTTON = 19,  // start, jump, fire by binding step
-    TEXT_MUSIC_VOLUME = 22,
-    TEXT_SFX_VOLUME = 23,
-    TEXT_BACK_TO_MENU = 24,
-    TEXT_TIME = 32,
-    TEXT_RUBY = 33,
-    TEXT_RUBIES = 34,
-    TEXT_TOTAL = 35,
-    TEXT_SCORE = 36,
-    TEXT_PERFECT_BONUS = 39,
-    TEXT_YOU_DID_IT = 40,
-};
 
 constexpr int SET_SMALL = 0;
 constexpr int SET_SMALL_DIM = 1;
@@ -66,7 +42,7 @@ void draw_centred_number(int value, int y, int set) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     const int length = int(std::strlen(text));
-    draw_big_text(text, length, 160 - ((BIG_GLYPH_ADVANCE * length) >> 1), y, set);
+    draw_big_text(text, length, SCREEN_CENTRE_X - ((BIG_GLYPH_ADVANCE * length) >> 1), y, set);
 }
 
 static void draw_scroll_bar_and_footer() {
@@ -140,28 +116,29 @@ static void draw_options() {
         return;
     }
     auto set_of = [](int line) { return options_cursor == line ? SET_SMALL : SET_SMALL_DIM; };
-    draw_small_text(game_text(TEXT_CONFIGURE_KEYS), 16, 122, set_of(OPTION_KEYS));
-    draw_small_text(game_text(TEXT_NOT_AVAILABLE), 180, 122, SET_SMALL_DIM);
-    draw_small_text(game_text(TEXT_CONFIGURE_PAD), 16, 136, set_of(OPTION_PAD));
+    draw_small_text(game_text(TEXT_CONFIGURE_KEYS), OPTION_LABEL_X, 122, set_of(OPTION_KEYS));
+    draw_small_text(game_text(TEXT_NOT_AVAILABLE), OPTION_VALUE_X, 122, SET_SMALL_DIM);
+    draw_small_text(game_text(TEXT_CONFIGURE_PAD), OPTION_LABEL_X, 136, set_of(OPTION_PAD));
     if (joystick) {
-        draw_small_text(game_text(TEXT_OPTION_PRESS_START), 180, 136, set_of(OPTION_PAD));
+        draw_small_text(game_text(TEXT_OPTION_PRESS_START), OPTION_VALUE_X, 136,
+                        set_of(OPTION_PAD));
     } else {
-        draw_small_text(game_text(TEXT_NOT_AVAILABLE), 180, 136, SET_SMALL_DIM);
+        draw_small_text(game_text(TEXT_NOT_AVAILABLE), OPTION_VALUE_X, 136, SET_SMALL_DIM);
     }
     char value[16];
-    draw_small_text(game_text(TEXT_MUSIC_VOLUME), 16, 150, set_of(OPTION_MUSIC));
+    draw_small_text(game_text(TEXT_MUSIC_VOLUME), OPTION_LABEL_X, 150, set_of(OPTION_MUSIC));
     std::snprintf(value, sizeof value, "%d", music_volume_pct);
-    draw_small_text(value, 180, 150, set_of(OPTION_MUSIC));
-    draw_small_text(game_text(TEXT_SFX_VOLUME), 16, 164, set_of(OPTION_SFX));
+    draw_small_text(value, OPTION_VALUE_X, 150, set_of(OPTION_MUSIC));
+    draw_small_text(game_text(TEXT_SFX_VOLUME), OPTION_LABEL_X, 164, set_of(OPTION_SFX));
     std::snprintf(value, sizeof value, "%d", sound_volume_pct);
-    draw_small_text(value, 180, 164, set_of(OPTION_SFX));
+    draw_small_text(value, OPTION_VALUE_X, 164, set_of(OPTION_SFX));
     draw_small_text_centered(game_text(TEXT_BACK_TO_MENU), 192, set_of(OPTION_BACK));
 }
 
 void draw_title_screen(int state) {
     switch (state) {
         case STATE_TITLE:
-            if (ruby_anim_frame <= 59)
+            if (title_blink_counter <= 59)
                 draw_small_text_centered(game_text(TEXT_PRESS_START_TO_PLAY), 132, SET_SMALL);
             draw_scroll_bar_and_footer();
             break;
@@ -202,16 +179,16 @@ static void draw_tally_lines(int state, int amount) {
     draw_big_text(time_word, 0, header.time_x, 152, SET_BIG);
     draw_big_text("X", 0, header.times_x, 152, SET_BIG);
     const bool one = rubies < 2;
-    draw_big_text(game_text(one ? TEXT_RUBY : TEXT_RUBIES), 0, 124, 152, SET_BIG);
-    draw_big_text(":", 0, one ? 208 : 216, 152, SET_BIG);
-    draw_big_text(game_text(TEXT_TOTAL), 0, 228, 152, SET_BIG);
+    draw_big_text(game_text(one ? TEXT_RUBY : TEXT_RUBIES), 0, TALLY_RUBIES_X, 152, SET_BIG);
+    draw_big_text(":", 0, one ? TALLY_COLON_X_ONE : TALLY_COLON_X_MANY, 152, SET_BIG);
+    draw_big_text(game_text(TEXT_TOTAL), 0, TALLY_TOTAL_X, 152, SET_BIG);
     draw_big_number(time_left, 16, 172, 4, SET_BIG);
     if (state == STATE_TALLY_RUBIES) {
-        draw_big_number(amount, 124, 172, 5, SET_BIG);
-        draw_big_number(amount * time_left, 228, 172, 5, SET_BIG);
+        draw_big_number(amount, TALLY_RUBIES_X, 172, 5, SET_BIG);
+        draw_big_number(amount * time_left, TALLY_TOTAL_X, 172, 5, SET_BIG);
     } else {
-        draw_big_number(rubies, 124, 172, 5, SET_BIG);
-        draw_big_number(amount, 228, 172, 5, SET_BIG);
+        draw_big_number(rubies, TALLY_RUBIES_X, 172, 5, SET_BIG);
+        draw_big_number(amount, TALLY_TOTAL_X, 172, 5, SET_BIG);
     }
 }
 

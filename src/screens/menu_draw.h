@@ -2,6 +2,16 @@
 // over the background the renderer has already drawn.
 #pragma once
 
+// Columns of the options screen: the labels, and the values right of them.
+constexpr int OPTION_LABEL_X = 16;
+constexpr int OPTION_VALUE_X = 180;
+// Columns of the tally lines: the ruby word with its count, its colon (after "RUBY" or after
+// the longer "RUBIES") and the total.
+constexpr int TALLY_RUBIES_X = 124;
+constexpr int TALLY_COLON_X_ONE = 208;
+constexpr int TALLY_COLON_X_MANY = 216;
+constexpr int TALLY_TOTAL_X = 228;
+
 // The translucent band under the scroll line, its top at y.
 void draw_scroll_strip(int y);
 // value in the big font, centred on the screen.

@@ -132,7 +132,7 @@ static void respawn(StageRun& run) {
     run.fade = 0;
     start_stage_weather();
     Mix_HaltMusic();
-    run.banner_x = {400, 480, 560, 640};
+    run.banner_x = BANNER_START_X;
     run.state = STATE_GET_READY;
     run.music_started = 0;
 }
@@ -186,7 +186,7 @@ PlayStepResult run_play_steps(StageRun& run) {
 }
 
 InputResult step_pause(StageRun& run) {
-    if (input_event == INPUT_START || input_event == INPUT_JUMP) {
+    if (start_or_jump_released()) {
         Mix_VolumeMusic(music_volume);
         run.clock_limit = paused_time_left;
         stage_start_ms = read_timer_ms();
@@ -203,13 +203,15 @@ InputResult step_pause(StageRun& run) {
 
 void step_play_fade(StageRun& run) {
     int& fade = run.fade;
+    // The boss timer doubles as the hold of the half-dark screen after a death.
+    int& death_hold = boss_timer;
     if (dying && lives > 1) {
         if (fade < 0) {
             fade = 252;
-            boss_timer = DEATH_HOLD_FRAMES;
+            death_hold = DEATH_HOLD_FRAMES;
         } else if (fade == 128) {
-            if (boss_timer > 0) {
-                boss_timer--;
+            if (death_hold > 0) {
+                death_hold--;
             } else {
                 fade -= 4;
             }

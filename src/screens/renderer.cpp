@@ -27,7 +27,7 @@
 #include "platform/video.h"
 #include "screens/menu_draw.h"
 #include "screens/passwords.h"
-#include "screens/stage.h"
+#include "screens/stage_view.h"
 #include "screens/status_bar.h"
 #include "screens/texts.h"
 
@@ -366,8 +366,8 @@ static void draw_stage_layers(int state, int bonus_stage, int boss_stage, const 
 }
 
 int warp_text_x(int fade, int hw) {
-    if (fade > 160) return 320 - ((hw + 160) * (240 - fade)) / 80;
-    if (fade >= 80) return 160 - hw;
+    if (fade > 160) return SCREEN_W - ((hw + SCREEN_CENTRE_X) * (240 - fade)) / 80;
+    if (fade >= 80) return SCREEN_CENTRE_X - hw;
     return hw - (hw * (240 - 3 * fade)) / 80;
 }
 
@@ -379,7 +379,7 @@ int level_done_overlay(int fade) {
 static void draw_game_over_picture() {
     SDL_Surface* picture = result_images[0];
     int w = picture ? picture->w : 0;
-    draw_result_image(0, 0, 160 - (w >> 1), 38, 0);
+    draw_result_image(0, 0, SCREEN_CENTRE_X - (w >> 1), 38, 0);
 }
 
 static void draw_state_layers(int state, int bonus_stage, int boss_stage, int fade,
@@ -446,7 +446,7 @@ static void draw_state_layers(int state, int bonus_stage, int boss_stage, int fa
             if (!bonus_stage) {
                 SDL_Surface* picture = result_images[1];
                 int w = picture ? picture->w : 0;
-                draw_result_image(1, 0, (320 - w) >> 1, 36, 0);
+                draw_result_image(1, 0, (SCREEN_W - w) >> 1, 36, 0);
                 draw_big_text_centered(game_text(TEXT_WELL_DONE), 160, 3);
             }
             draw_stage_layers(state, bonus_stage, boss_stage, banner_x, view_x);

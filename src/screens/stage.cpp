@@ -27,7 +27,6 @@
 #include "screens/tally.h"
 #include "screens/title.h"
 
-SDL_Surface* stage_background = nullptr;
 int pause_lock = 0;
 int paused_time_left = 0;
 
@@ -38,8 +37,6 @@ const char* const background_names[BACKGROUND_COUNT] = {
     "background3", "background4", "background5", "background7", "background6",
     "boss2bkg",    "boss1bkg",    "boss3bkg",    "boss4bkg",    "boss5bkg",
 };
-
-static const std::array<int, BANNER_COUNT> BANNERS_IN = {400, 480, 560, 640};
 
 int is_bonus_stage_name(const char* name) {
     return name != nullptr && std::strncmp(name, "bonus", 5) == 0;
@@ -53,10 +50,6 @@ int stage_time_limit(int limit_s, int ordinary_stage) {
     if (!ordinary_stage) return limit_s;
     int limit = limit_s + extra_time_cheat;
     return limit >= 999 ? 999 : limit;
-}
-
-int shown_stage_number(int position) {
-    return position - position / 9 + 1;
 }
 
 static void prepare_tileset(int tileset) {
@@ -133,7 +126,7 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
             start_stage_weather();
         }
     }
-    if (run.stage_song && run.state > 0 && run.state != STATE_BOSS_DIALOGUE &&
+    if (run.stage_song && run.state != STATE_PLAY && run.state != STATE_BOSS_DIALOGUE &&
         run.state != STATE_WORLD_INTRO && run.state != STATE_GET_READY) {
         Mix_HaltMusic();
         Mix_VolumeMusic(music_volume);
@@ -143,7 +136,7 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
     stage_start_ms = read_timer_ms();
     pause_lock = 0;
     if (run.state >= STATE_BOSS_DIALOGUE && run.state <= STATE_GET_READY) {
-        run.banner_x = BANNERS_IN;
+        run.banner_x = BANNER_START_X;
         run.fade = 0;
     } else {
         run.banner_x.fill(BANNER_GONE);
@@ -167,14 +160,10 @@ int leave_stage(StageRun& run) {
     return run.outcome;
 }
 
-static int confirm_event() {
-    return input_event == INPUT_START || input_event == INPUT_JUMP;
-}
-
 // The boss and the heroine talk before the fight: start or jump shows the next line, fire
 // skips the rest; after the last line the get-ready banners come.
 static void step_boss_dialogue(StageRun& run) {
-    if (confirm_event()) boss_dialogue_line++;
+    if (start_or_jump_released()) boss_dialogue_line++;
     if (input_event == INPUT_FIRE || boss_dialogue_text() == nullptr) run.state = STATE_GET_READY;
 }
 
@@ -183,12 +172,12 @@ static void step_world_intro(StageRun& run) {
     if (x > 160) {
         x -= 8;
     } else if (x > -240) {
-        x = confirm_event() ? -240 : x - 4;
+        x = start_or_jump_released() ? -240 : x - 4;
     } else if (x > BANNER_GONE) {
         x -= 8;
     } else {
         run.state = STATE_GET_READY;
-        run.banner_x = BANNERS_IN;
+        run.banner_x = BANNER_START_X;
     }
 }
 
@@ -200,7 +189,7 @@ static int step_get_ready(StageRun& run) {
             play_jingle(jingle_getready, jingle_getready_size, music_volume);
         return 0;
     }
-    if (!confirm_event()) return 0;
+    if (!start_or_jump_released()) return 0;
     stage_start_ms = read_timer_ms();
     run.clock_limit = run.stage_limit;
     player.invulnerable = 64;
@@ -225,7 +214,7 @@ static InputResult step_state_input(StageRun& run) {
         case STATE_UNLOCKED:
             return INPUT_GO_ON;
         case STATE_GAME_OVER_WAIT:
-            return confirm_event() ? INPUT_LEAVE : INPUT_GO_ON;
+            return start_or_jump_released() ? INPUT_LEAVE : INPUT_GO_ON;
         case STATE_TITLE:
         case STATE_MENU_START:
         case STATE_MENU_CONTINUE:

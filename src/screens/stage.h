@@ -7,9 +7,8 @@
 #include <cstdint>
 
 #include "gameplay/stage_states.h"
+#include "screens/stage_view.h"
 
-constexpr int BANNER_COUNT = 4;
-constexpr int BANNER_GONE = -560;
 constexpr int BACKGROUND_COUNT = 15;
 constexpr int TEST_BACKGROUND = -1;  // the plain file "testbck.bmp"
 constexpr int PAUSE_LOCK_FRAMES = 90;
@@ -31,7 +30,6 @@ struct StageRun {
     int view_x;
 };
 
-extern SDL_Surface* stage_background;
 extern const char* const background_names[BACKGROUND_COUNT];
 extern int pause_lock;
 extern int paused_time_left;
@@ -51,5 +49,3 @@ int is_bonus_stage_name(const char* name);
 int is_boss_stage_name(const char* name);
 // The stage's time limit with the time cheat: at most 999 seconds.
 int stage_time_limit(int limit_s, int ordinary_stage);
-// Stage number shown to the player: ordinary stages count 1 to 56 through the game.
-int shown_stage_number(int position);

@@ -8,7 +8,7 @@
 #include "platform/sound.h"
 #include "platform/sprites.h"
 #include "platform/video.h"
-#include "screens/stage.h"
+#include "screens/stage_view.h"
 #include "screens/texts.h"
 
 static int clamp_width(int v) {
@@ -92,14 +92,14 @@ static void draw_time(int state, int bonus_stage) {
 }
 
 void draw_status_bar(int state, int boss_stage, int bonus_stage) {
-    SDL_Rect strip = {0, 10, 320, 10};
+    SDL_Rect strip = {0, 10, SCREEN_W, 10};
     SDL_FillRect(screen, &strip, SDL_MapRGB(screen->format, 255, 255, 255));
     blit_whole(hud_piece_image, 2, 11);
     fill_bar(3, 12, health_bar_width(health_bar));
     if (boss_stage && boss_index >= 0 && boss_index < 7) {
         blit_whole(hud_piece_image, 2, 21);
         fill_bar(3, 22, boss_bar_width(boss_health_bar, boss_full_hit_points(boss_index)));
-        draw_small_text(boss_name(boss_index), 52, 21, 0);
+        draw_small_text(boss_name(boss_index), BOSS_NAME_X, 21, 0);
     }
     draw_small_number(score, 52, 11, 7, 1, 0);
     draw_power_icons();

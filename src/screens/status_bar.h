@@ -3,6 +3,8 @@
 #include <SDL/SDL.h>
 
 constexpr int STATUS_BAR_MAX_WIDTH = 40;
+// Where the boss's name starts, right of its bar.
+constexpr int BOSS_NAME_X = 52;
 
 void draw_status_bar(int state, int boss_stage, int bonus_stage);
 // Colour of a bar v pixels wide (0 to 40), red through yellow to green, in the screen format.

@@ -16,10 +16,6 @@ int world_bonus() {
     return (level_position / 9 + 1) * 1000;
 }
 
-static bool confirmed() {
-    return input_event == INPUT_START || input_event == INPUT_JUMP;
-}
-
 void step_bonus_ruby_tally() {
     if ((frame_cycle & 1) == 0 || bonus_ruby_tally <= 0) return;
     const int step = bonus_ruby_tally > 10 ? 2 : 1;
@@ -38,26 +34,31 @@ void step_bonus_ruby_tally() {
     }
 }
 
+// In the tally states the run's fade holds the amount being counted (the renderer shows it).
+static int& tally_amount(StageRun& run) {
+    return run.fade;
+}
+
 static void show_perfect(StageRun& run) {
     run.state = STATE_PERFECT;
-    run.fade = world_bonus();
+    tally_amount(run) = world_bonus();
     run.tally_timer = PERFECT_WAIT_FRAMES;
 }
 
 int step_tally_input(StageRun& run) {
-    if (!confirmed()) return 0;
+    if (!start_or_jump_released()) return 0;
     switch (run.state) {
         case STATE_TALLY_RUBIES:
             add_score(rubies * time_left);
             if (perfect_run) add_score(world_bonus());
             break;
         case STATE_TALLY_POINTS:
-            add_score(run.fade);
+            add_score(tally_amount(run));
             if (perfect_run) add_score(world_bonus());
             break;
         case STATE_PERFECT:
         case STATE_PERFECT_POINTS:
-            add_score(run.fade);
+            add_score(tally_amount(run));
             break;
         case STATE_STAGE_SUMMARY:
             run.outcome = STAGE_CLEARED;
@@ -80,7 +81,7 @@ static void end_level_done_walk(StageRun& run) {
         }
     } else {
         run.state = STATE_TALLY_RUBIES;
-        run.fade = 0;
+        tally_amount(run) = 0;
         run.tally_timer = RUBY_WAIT_FRAMES;
     }
 }
@@ -110,20 +111,20 @@ static int step_level_done(StageRun& run) {
 }
 
 static void step_ruby_count(StageRun& run) {
-    if (run.fade != rubies) {
-        run.fade++;
-        if (run.fade % 4 == 0) play_sound(SND_STAR);
+    if (tally_amount(run) != rubies) {
+        tally_amount(run)++;
+        if (tally_amount(run) % 4 == 0) play_sound(SND_STAR);
         return;
     }
     if (--run.tally_timer > 0) return;
-    run.fade = rubies * time_left;
+    tally_amount(run) = rubies * time_left;
     run.tally_timer = POINTS_WAIT_FRAMES;
     run.state = STATE_TALLY_POINTS;
 }
 
 // Points go into the score in hundreds down to 500, then in tens, then the rest at once.
 static void step_points(StageRun& run) {
-    int& v = run.fade;
+    int& v = tally_amount(run);
     if (v > 500) {
         v -= 100;
         add_score(100);

@@ -11,10 +11,13 @@
 #include "screens/entry.h"
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
+#include "screens/stage.h"
 #include "screens/texts.h"
 #include "screens/wheel.h"
 
 int options_cursor = 0;
+int& title_blink_counter = ruby_anim_frame;
+int& options_repeat_delay = ruby_anim_frame;
 const char* scroll_text = "";
 int scroll_pos = 0;
 int scroll_x = 0;
@@ -23,10 +26,6 @@ void restart_scroll_text() {
     scroll_text = game_text(TEXT_SCROLL);
     scroll_x = 0;
     scroll_pos = 0;
-}
-
-static bool confirmed() {
-    return input_event == INPUT_START || input_event == INPUT_JUMP;
 }
 
 // A direction given by its release this frame or held down.
@@ -65,7 +64,7 @@ static TitleAction confirm_menu_item(int& state) {
             state = STATE_HISCORES;
             break;
         case STATE_MENU_OPTIONS:
-            ruby_anim_frame = 0;
+            options_repeat_delay = 0;
             options_cursor = 0;
             binding_active = 0;
             state = STATE_OPTIONS;
@@ -81,7 +80,7 @@ static TitleAction confirm_menu_item(int& state) {
 }
 
 static TitleAction step_menu(int& state) {
-    if (confirmed()) return confirm_menu_item(state);
+    if (start_or_jump_released()) return confirm_menu_item(state);
     if (input_event == INPUT_UP) {
         state = state == STATE_MENU_START ? STATE_MENU_EXIT : state - 1;
         if (state == STATE_MENU_CONTINUE && !saved_code_exists()) state = STATE_MENU_START;
@@ -149,8 +148,8 @@ static int step_percent(int pct) {
 }
 
 static void step_binding() {
-    if (ruby_anim_frame != 0) {
-        ruby_anim_frame--;
+    if (options_repeat_delay != 0) {
+        options_repeat_delay--;
         return;
     }
     if (last_button == -1) return;
@@ -163,13 +162,13 @@ static void confirm_option(int& state) {
     switch (options_cursor) {
         case OPTION_KEYS:
             binding_step = 0;
-            ruby_anim_frame = OPTION_REPEAT_DELAY;
+            options_repeat_delay = OPTION_REPEAT_DELAY;
             break;
         case OPTION_PAD:
             joy_start = joy_jump = joy_fire = -1;
             binding_active = 1;
             binding_step = 0;
-            ruby_anim_frame = OPTION_REPEAT_DELAY;
+            options_repeat_delay = OPTION_REPEAT_DELAY;
             break;
         case OPTION_BACK:
             state = menu_home_state();
@@ -179,35 +178,34 @@ static void confirm_option(int& state) {
     }
 }
 
-// ruby_anim_frame is the cursor's repeat delay here.
 static void step_options(int& state) {
     if (binding_active) {
         step_binding();
         return;
     }
-    if (confirmed()) {
+    if (start_or_jump_released()) {
         confirm_option(state);
-    } else if (ruby_anim_frame != 0) {
-        ruby_anim_frame--;
+    } else if (options_repeat_delay != 0) {
+        options_repeat_delay--;
     } else if (direction(INPUT_UP)) {
         options_cursor = options_cursor == 0 ? OPTION_COUNT - 1 : options_cursor - 1;
-        ruby_anim_frame = OPTION_REPEAT_DELAY;
+        options_repeat_delay = OPTION_REPEAT_DELAY;
     } else if (direction(INPUT_DOWN)) {
         options_cursor = options_cursor == OPTION_COUNT - 1 ? 0 : options_cursor + 1;
-        ruby_anim_frame = OPTION_REPEAT_DELAY;
+        options_repeat_delay = OPTION_REPEAT_DELAY;
     } else if (!direction(INPUT_LEFT) && !direction(INPUT_RIGHT)) {
         return;
     } else if (options_cursor == OPTION_MUSIC) {
         music_volume_pct = step_percent(music_volume_pct);
         music_volume = music_volume_pct * 128 / 100;
         Mix_VolumeMusic(music_volume);
-        ruby_anim_frame = OPTION_REPEAT_DELAY;
+        options_repeat_delay = OPTION_REPEAT_DELAY;
     } else if (options_cursor == OPTION_SFX) {
         sound_volume_pct = step_percent(sound_volume_pct);
         sound_volume = sound_volume_pct * 128 / 100;
         Mix_Volume(-1, sound_volume);
         play_sound(SND_MENUSOUND3);
-        ruby_anim_frame = OPTION_REPEAT_DELAY;
+        options_repeat_delay = OPTION_REPEAT_DELAY;
     }
 }
 
@@ -215,7 +213,7 @@ TitleAction step_title_input(int& state) {
     switch (state) {
         case STATE_TITLE:
         case STATE_HISCORES:
-            if (confirmed()) state = menu_home_state();
+            if (start_or_jump_released()) state = menu_home_state();
             return TITLE_GO_ON;
         case STATE_MENU_START:
         case STATE_MENU_CONTINUE:
@@ -236,7 +234,7 @@ TitleAction step_title_input(int& state) {
 }
 
 void step_title_counters(int state) {
-    if (state == STATE_TITLE && ++ruby_anim_frame > 79) ruby_anim_frame = 0;
+    if (state == STATE_TITLE && ++title_blink_counter > 79) title_blink_counter = 0;
     scroll_x += 3;
     if (scroll_x < 30) return;
     scroll_x = 0;

@@ -3,7 +3,9 @@
 // binding. These are states of the state loop; it asks them for their input step and counters.
 #pragma once
 
-#include "screens/stage.h"
+#include "gameplay/stage_states.h"
+
+struct StageRun;
 
 constexpr int OPTION_COUNT = 5;
 enum OptionItem {
@@ -27,6 +29,10 @@ enum TitleAction {
 };
 
 extern int options_cursor;
+// The ruby animation counter, borrowed while no stage is drawn: the title's blink counter
+// (0 to 79) and the options cursor's repeat delay.
+extern int& title_blink_counter;
+extern int& options_repeat_delay;
 extern const char* scroll_text;
 extern int scroll_pos;
 extern int scroll_x;

@@ -417,6 +417,72 @@ TEST_F(GeneratedAudioRendered, JinglesEndByThemselvesAndEverySongSounds) {
     }
 }
 
+// Plays an effect alone at the game's default sound volume and returns the mixed output.
+std::vector<int16_t> render_effect(const std::vector<uint8_t>& bytes) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!chunk) return {};
+    SDL_LockAudio();
+    captured.clear();
+    SDL_UnlockAudio();
+    Mix_SetPostMix(capture_mix, nullptr);
+    Mix_Volume(-1, sound_volume);
+    Mix_PlayChannel(0, chunk, 0);
+    // A hang guard, not a timing limit.
+    for (int poll = 0; poll < 200000 && Mix_Playing(0); poll++) SDL_Delay(1);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(0);
+    Mix_FreeChunk(chunk);
+    SDL_LockAudio();
+    std::vector<int16_t> out = captured;
+    SDL_UnlockAudio();
+    return out;
+}
+
+// At the default volumes (music 100, effects 15) every effect's peak stands at least 6 dB over
+// the loudest second of every song, nothing clips, and every song is spread across both sides.
+TEST_F(GeneratedAudioRendered, EffectsStandAboveTheSongsAtTheDefaultVolumesAndSongsAreStereo) {
+    ASSERT_EQ(music_volume_pct, 100);
+    ASSERT_EQ(sound_volume_pct, 15);
+    Mix_VolumeMusic(music_volume);
+    double loudest_second = 0;
+    for (int i = 0; i < SONG_COUNT; i++) {
+        if (is_jingle(i)) continue;
+        SCOPED_TRACE(song_names[size_t(i)]);
+        ASSERT_TRUE(render(load_entry(song_slot(i), song_names[size_t(i)], "xm"), 6.0));
+        SDL_LockAudio();
+        std::vector<int16_t> out = captured;
+        SDL_UnlockAudio();
+        double side = 0, both = 0;
+        for (size_t k = 0; k + 1 < out.size(); k += 2) {
+            side += std::abs(double(out[k]) - out[k + 1]);
+            both += std::abs(double(out[k])) + std::abs(double(out[k + 1]));
+        }
+        EXPECT_GT(side, both * 0.05) << "left and right (nearly) the same: " << side / both;
+        const size_t second = 2 * MIX_RATE;
+        for (size_t at = 0; at + second <= out.size(); at += second / 4) {
+            double energy = 0;
+            for (size_t k = at; k < at + second; k++) energy += double(out[k]) * out[k];
+            loudest_second = std::max(loudest_second, std::sqrt(energy / double(second)));
+        }
+        int clipped = int(std::count_if(out.begin(), out.end(),
+                                        [](int16_t v) { return v == 32767 || v == -32768; }));
+        EXPECT_EQ(clipped, 0) << "clips";
+    }
+    ASSERT_GT(loudest_second, 0);
+    for (int i = 0; i < SOUND_COUNT; i++) {
+        SCOPED_TRACE(sound_names[size_t(i)]);
+        std::vector<uint8_t> bytes = load_entry(SLOT_SOUND, sound_names[size_t(i)], "wav");
+        Wav w;
+        std::string why;
+        ASSERT_TRUE(parse_wav(bytes, &w, &why)) << why;
+        EXPECT_LT(peak_of(w.samples), 32767) << "the effect itself clips";
+        std::vector<int16_t> out = render_effect(bytes);
+        double margin_db = 20 * std::log10(std::max(1, peak_of(out)) / loudest_second);
+        EXPECT_GE(margin_db, 6.0) << "peak " << peak_of(out) << " over songs' RMS "
+                                  << loudest_second;
+    }
+}
+
 // The game's own jingle calls on the generated jingles: each starts, ends by itself, and is
 // freed once.
 TEST_F(GeneratedAudioRendered, TheGamesJingleCallsPlayEachGeneratedJingleToItsEnd) {

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "levelgen.h"
 #include "platform/archive.h"
 #include "platform/tile_tables.h"
+#include "platform/tileset.h"
 
 namespace {
 
@@ -81,7 +84,7 @@ class WorldPictures : public ::testing::Test {
     std::filesystem::path previous = std::filesystem::current_path();
     void SetUp() override {
         std::filesystem::current_path(KESTRUNE_RUN_DIR);
-        for (int slot : {SLOT_TILES, SLOT_BACK0, SLOT_BACK1, SLOT_BACK2, SLOT_STORY})
+        for (int slot : {SLOT_TILES, SLOT_SPRITES, SLOT_BACK0, SLOT_BACK1, SLOT_BACK2, SLOT_STORY})
             ASSERT_EQ(open_archive(nullptr, slot), 0) << archive_names[size_t(slot)];
     }
     void TearDown() override {
@@ -284,6 +287,47 @@ TEST_F(WorldPictures, WorldsHaveTheirOwnPalettes) {
             EXPECT_NE(grounds[a], grounds[b]) << "worlds " << a + 1 << " and " << b + 1;
             EXPECT_NE(bricks[a], bricks[b]) << "worlds " << a + 1 << " and " << b + 1;
         }
+}
+
+// Hazards read at first sight: in every world the hazard strip and the liquid differ plainly in
+// colour from the ground they lie in, and a pit's depth is dark whatever the backdrop.
+TEST_F(WorldPictures, HazardsStandOutFromTheGroundAndPitsAreDark) {
+    // The mean colour of a run of cells; outlines (near black) count only when asked for.
+    auto mean = [](const Picture& sheet, int code, int cells, bool outlines = true) {
+        long sum[3] = {}, n = 0;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8 * cells; x++) {
+                int px = (code % 40) * 8 + x, py = (code / 40) * 8 + y;
+                if (sheet.key_at(px, py)) continue;
+                Pixel p = sheet.at(px, py);
+                if (!outlines && p.r + p.g + p.b < 120) continue;
+                sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, n++;
+            }
+        n = std::max(n, 1L);
+        return std::array<long, 3>{sum[0] / n, sum[1] / n, sum[2] / n};
+    };
+    for (int w = 1; w <= 7; w++) {
+        SCOPED_TRACE(w);
+        Picture sheet = load(SLOT_TILES, "world" + std::to_string(w) + "_tiles");
+        const WorldMaterials& m = world_materials[w - 1];
+        std::array<long, 3> hazard = mean(sheet, m.hazard, 4, false),
+                            ground = mean(sheet, m.top[1], 1);
+        long apart = std::abs(hazard[0] - ground[0]) + std::abs(hazard[1] - ground[1]) +
+                     std::abs(hazard[2] - ground[2]);
+        EXPECT_GE(apart, 120) << "hazard strip too close to the ground's colour: " << apart;
+        // the world's liquid, as its pools show it
+        Picture liquid = load(SLOT_SPRITES, liquid_names[w - 1]);
+        long pool[3] = {};
+        for (const Pixel& p : liquid.px) pool[0] += p.r, pool[1] += p.g, pool[2] += p.b;
+        long count = std::max<long>(1, long(liquid.px.size()));
+        long pool_apart = std::abs(pool[0] / count - ground[0]) +
+                          std::abs(pool[1] / count - ground[1]) +
+                          std::abs(pool[2] / count - ground[2]);
+        EXPECT_GE(pool_apart, 120)
+            << liquid_names[w - 1] << " too close to the ground's colour: " << pool_apart;
+        std::array<long, 3> depth = mean(sheet, CODE_PIT_DEPTH, 1);
+        EXPECT_LT(depth[0] + depth[1] + depth[2], 3 * 40) << "pit depth not dark";
+    }
 }
 
 TEST_F(WorldPictures, SkiesWrapAndShowCloudsInBothBands) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #include "platform/tile_tables.h"
@@ -103,7 +104,7 @@ constexpr CodeMeaning object_codes[] = {
     {33, 33, TILE_ENTRANCE},    {43, 44, TILE_RUBY},        {83, 84, TILE_RUBY},
     {45, 47, TILE_BONUS_BLOCK}, {85, 87, TILE_BONUS_BLOCK}, {48, 53, TILE_EMPTY},
     {88, 93, TILE_EMPTY},       {159, 159, TILE_HIDDEN},    {199, 199, TILE_HIDDEN},
-    {239, 239, TILE_EXIT},
+    {239, 239, TILE_EXIT},      {200, 200, TILE_EMPTY},     {207, 207, TILE_EMPTY},
 };
 
 void check_codes(const Map& m, Report& report) {
@@ -307,6 +308,64 @@ bool body_touches(int c, int f, int x0, int x1, int y0, int y1) {
     return c <= x1 && c + 2 >= x0 && f - 3 <= y1 && f - 1 >= y0;
 }
 
+// ---- Pits ----------------------------------------------------------------------------------
+
+// A pit (columns open from the top of the map to its bottom) is at least as wide as the
+// heroine: over a narrower one her body rests on both rims and she never falls in.
+constexpr int MIN_PIT = 3;
+
+void check_pits(const Map& m, Report& report) {
+    auto open_column = [&](int c) {
+        for (int r = 0; r < ROWS; r++)
+            if (!m.safe(c, r)) return false;
+        return true;
+    };
+    for (int c = 0; c < m.cols;) {
+        if (!open_column(c)) {
+            c++;
+            continue;
+        }
+        int w = 0;
+        while (c + w < m.cols && open_column(c + w)) w++;
+        if (w < MIN_PIT && c > 0 && c + w < m.cols)
+            report.add("pit at column %d is %d wide, narrower than the heroine", c, w);
+        c += w;
+    }
+}
+
+// ---- The exit ------------------------------------------------------------------------------
+
+// Every exit is a doorway: a whole block of exit cells at least as wide as the heroine and a row
+// taller than her, clear of the map's top, standing on footing, with a walkable place on its
+// left from which she steps in on the ground.
+constexpr int DOOR_MIN_WIDTH = 3;
+constexpr int DOOR_MIN_HEIGHT = 4;
+
+void check_exit_shape(const Map& m, Report& report) {
+    std::vector<uint8_t> done(m.cols * ROWS, 0);
+    for (int c = 0; c < m.cols; c++)
+        for (int r = 0; r < ROWS; r++) {
+            if (done[c * ROWS + r] || m.cls(c, r) != TILE_EXIT) continue;
+            int w = 0, h = 0;
+            while (c + w < m.cols && m.cls(c + w, r) == TILE_EXIT) w++;
+            while (r + h < ROWS && m.cls(c, r + h) == TILE_EXIT) h++;
+            bool whole = true;
+            for (int x = c; x < c + w; x++)
+                for (int y = r; y < r + h; y++) {
+                    whole &= m.cls(x, y) == TILE_EXIT;
+                    done[x * ROWS + y] = 1;
+                }
+            int bottom = r + h;
+            bool stands = bottom < ROWS;
+            for (int x = c; x < c + w && stands; x++) stands = m.footing(x, bottom);
+            bool approach = c > 0 && bottom < ROWS && m.footing(c - 1, bottom);
+            for (int y = bottom - 3; y < bottom && approach; y++) approach = m.safe(c - 1, y);
+            if (!whole || w < DOOR_MIN_WIDTH || h < DOOR_MIN_HEIGHT || r == 0 || !stands ||
+                !approach)
+                report.add("exit at (%d, %d) is no doorway (%d wide)", c, r, w);
+        }
+}
+
 // ---- Arenas --------------------------------------------------------------------------------
 
 struct Rect {
@@ -355,14 +414,22 @@ void check_arena(const Map& m, int boss, const std::vector<uint8_t>& seen, Repor
 
 // ---- Enemies -------------------------------------------------------------------------------
 
+// Enemies start with their 24-pixel boxes apart: two that overlap read as one shape.
+constexpr int ENEMY_SPACING = 3;
+
 int check_enemies(const Map& m, const std::vector<uint8_t>& bytes, int start_col, Report& report) {
     int count = 0;
+    std::vector<std::array<int, 3>> placed;
     for (int i = 0; i < 32; i++) {
         int type = bytes[1 + 4 * i];
         int x = bytes[2 + 4 * i] << 8 | bytes[3 + 4 * i];
         int y = bytes[4 + 4 * i];
         if (type == 0 && x == 0 && y == 0) continue;
         count++;
+        for (auto [j, px, py] : placed)
+            if (std::abs(px - x) < ENEMY_SPACING && std::abs(py - y) < ENEMY_SPACING)
+                report.add("enemies %d and %d start on top of each other at column %d", j, i, x);
+        placed.push_back({i, x, y});
         if (type > 11 && type != 100) report.add("enemy %d: undefined type %d", i, type);
         if (x >= m.cols || y >= ROWS) {
             report.add("enemy %d outside the map at (%d, %d)", i, x, y);
@@ -446,6 +513,7 @@ std::vector<std::string> check_level(const CheckedLevel& level, LevelFacts* fact
     if (stage || level.kind == CHECKED_BONUS) {
         if (!has_exit) report.add("no exit");
         if (!out.exit_reachable) report.add("exit not reachable from the start");
+        if (has_exit) check_exit_shape(m, report);
     } else if (has_exit) {
         report.add("exit in a boss stage");
     }
@@ -482,6 +550,8 @@ std::vector<std::string> check_level(const CheckedLevel& level, LevelFacts* fact
             if (below >= ROWS || m.hazard(c, below))
                 report.add("no ground under the entrance at (%d, %d)", c, r);
         }
+
+    check_pits(m, report);
 
     // Three rows of room over every surface.
     for (int c = 0; c < m.cols; c++)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,53 @@ TEST(DataSetLevels, StagesHoldWhatTheGameAsksOfThem) {
     }
 }
 
+// The enemies the game's loader makes of each world's stages belong to the world: no cactus
+// in the swamp, no fireball on the meadows.
+TEST(DataSetLevels, EveryWorldMeetsEnemiesOfItsOwnKind) {
+    // Kinds: 1 beetle, 2 armadillo, 3 slug, 4 stilt bird, 5 bat, 6 hedgehog, 7 piranha,
+    // 8 snail, 9 wasp, 10 fireball, 11 cactus, 12 ram.
+    const std::set<int> fitting[7] = {
+        {1, 3, 4, 5}, {12, 7, 5, 2}, {1, 3, 5, 10}, {1, 9, 2, 10},
+        {8, 2, 9, 4}, {4, 11, 9},    {2, 3, 7, 5},
+    };
+    for (int world = 1; world <= 7; world++) {
+        std::set<int> met;
+        for (int stage = 1; stage <= 8; stage++) {
+            std::vector<uint8_t> bytes = build_stage_level(world, stage);
+            parse_level(bytes.data(), static_cast<int>(bytes.size()), world - 1, WORLD_ARCHIVE_SLOT,
+                        "stage");
+            for (const Enemy& e : enemies)
+                if (e.kind > 0) met.insert(e.kind);
+        }
+        for (int kind : met)
+            EXPECT_TRUE(fitting[world - 1].count(kind)) << "world " << world << " kind " << kind;
+        EXPECT_GE(met.size(), 3u) << "world " << world;
+    }
+}
+
+// A pit reads as a gap: no column of any level is open at the map's bottom (pits end in their
+// dark depth), and the ground beside a pit shows its drop.
+TEST(DataSetLevels, PitsShowTheirDepthAndTheirRims) {
+    for (CheckedLevel level : all_levels_described()) {
+        level.bytes = fresh_bytes(level);
+        const int cols = static_cast<int>((level.bytes.size() - 129) / 30);
+        auto code = [&](int c, int r) { return level.bytes[size_t(129 + 30 * c + r)]; };
+        const uint8_t* top = world_materials[level.tileset].top;
+        for (int c = 0; c < cols; c++) {
+            ASSERT_NE(code(c, 29), 0) << level.name << ": open bottom at column " << c;
+            if (code(c, 29) != CODE_PIT_DEPTH) continue;
+            for (int side : {-1, 1}) {
+                int n = c + side;
+                if (n < 0 || n >= cols || code(n, 29) == CODE_PIT_DEPTH || code(n, 29) == 11)
+                    continue;
+                for (int r = 0; r < 30; r++)
+                    EXPECT_TRUE(std::find(top, top + 3, code(n, r)) == top + 3)
+                        << level.name << ": plain ground beside the pit at column " << c;
+            }
+        }
+    }
+}
+
 TEST(DataSetLevels, StagesGrowLongerThroughTheGame) {
     int previous = 0;
     for (int world = 1; world <= 7; world++)
@@ -228,9 +277,14 @@ struct Sketch {
         bytes[3 + 4 * slot] = static_cast<uint8_t>(x);
         bytes[4 + 4 * slot] = static_cast<uint8_t>(y);
     }
+    // A doorway of exit cells three wide and four high on the ground, in a cliff that runs to
+    // the map's end.
     void exit_gate(int c, int row) {
-        set(c, 0, 255);
-        for (int r = 1; r < row; r++) set(c, r, 239);
+        for (int x = c - 1; x < cols; x++)
+            for (int r = row - 12; r < (x < c ? row - 3 : row); r++)
+                set(x, r, r == row - 12 ? 161 : 170);
+        for (int x = c; x < c + 3; x++)
+            for (int r = row - 4; r < row; r++) set(x, r, 239);
     }
 };
 
@@ -290,10 +344,44 @@ TEST(LevelChecker, FindsEachKindOfFault) {
          },
          "does not reach"},
         {"enemy at the start", [](Sketch& s) { s.enemy(0, 0, 5, 19); }, "near the start"},
+        {"two enemies on one spot", [](Sketch& s) { s.enemy(0, 0, 40, 19), s.enemy(1, 2, 42, 19); },
+         "on top of each other"},
+        {"enemies a body apart", [](Sketch& s) { s.enemy(0, 0, 40, 19), s.enemy(1, 2, 43, 19); },
+         ""},
         {"undefined enemy type", [](Sketch& s) { s.enemy(3, 50, 40, 19); }, "undefined type"},
         {"low ceiling", [](Sketch& s) { s.set(70, 20, 170); }, "three rows"},
         {"checkpoint in the first column", [](Sketch& s) { s.set(1, 20, 199); }, "checkpoint"},
         {"code that is empty in this tileset", [](Sketch& s) { s.set(80, 21, 64); }, "class 0"},
+        {"pit narrower than the heroine",
+         [](Sketch& s) {
+             for (int c = 40; c < 42; c++)
+                 for (int r = 22; r < 30; r++) s.set(c, r, 0);
+         },
+         "narrower than the heroine"},
+        {"pit with dark depth",
+         [](Sketch& s) {
+             for (int c = 40; c < 44; c++)
+                 for (int r = 22; r < 30; r++) s.set(c, r, r < 24 ? 0 : r == 24 ? 200 : 207);
+         },
+         ""},
+        {"exit as a bar from the top of the map",
+         [](Sketch& s) {
+             s.set(60, 0, 255);
+             for (int r = 1; r < 22; r++) s.set(60, r, 239);
+         },
+         "no doorway"},
+        {"exit door hanging in the air",
+         [](Sketch& s) {
+             for (int c = 60; c < 63; c++)
+                 for (int r = 12; r < 16; r++) s.set(c, r, 239);
+         },
+         "no doorway"},
+        {"exit door narrower than the heroine",
+         [](Sketch& s) {
+             for (int r = 18; r < 22; r++) s.set(122, r, 170);
+         },
+         "no doorway"},
+        {"exit door walled up on the left", [](Sketch& s) { s.set(119, 21, 170); }, "no doorway"},
         {"entrance over a pit",
          [](Sketch& s) {
              for (int c = 40; c < 44; c++) {

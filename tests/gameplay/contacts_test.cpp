@@ -139,19 +139,24 @@ TEST(Damage, DelayedDeathBouncesSixFramesLater) {
     EXPECT_EQ(player.invulnerable, 47);
 }
 
-// The heroine touching enemy slot 0 of the given kind, from above or from the side.
-void meet_enemy(int kind, bool from_above, int jump_phase = 0) {
+// The heroine touching enemy slot 0 of the given kind with her top the given pixels above it.
+void meet_enemy_above(int kind, int above, int jump_phase = 0) {
     open_stage();
     enemies[0] = Enemy{kind, 100, 100, -1, jump_phase, 0, 0};
     const int top = 100 - (jump_phase < 128 ? bounce_arc[jump_phase] : 0);
-    put_heroine(105, from_above ? top - 20 : top);
+    put_heroine(105, top - above);
+}
+
+// The heroine touching enemy slot 0 of the given kind, from above or from the side.
+void meet_enemy(int kind, bool from_above, int jump_phase = 0) {
+    meet_enemy_above(kind, from_above ? 20 : 0, jump_phase);
 }
 
 TEST(EnemyContact, KindsDecideBetweenStompAndHurt) {
     struct Case {
         const char* what;
         int kind;
-        bool from_above;
+        int above;  // pixels her top is above the enemy's
         int shield;
         int expect_kind;
         int expect_health;
@@ -159,17 +164,19 @@ TEST(EnemyContact, KindsDecideBetweenStompAndHurt) {
         int expect_score;
     };
     const Case cases[] = {
-        {"stomp", 1, true, 0, -1, 5, 0, 50},
-        {"side contact costs 1", 1, false, 0, 1, 4, 0, 0},
-        {"protected side contact costs nothing", 1, false, 1, 1, 5, 0, 0},
-        {"kind 7 cannot be stomped", 7, true, 0, 7, 4, 0, 0},
-        {"kind 10 cannot be stomped", 10, true, 0, 10, 4, 0, 0},
-        {"kind 6 kills from above", 6, true, 0, 6, 0, 1, 0},
-        {"kind 11 costs 2 from above when protected", 11, true, 1, 11, 3, 0, 0},
-        {"kind 8 loses its shell first", 8, true, 0, 3, 5, 0, 0},
+        {"stomp", 1, 20, 0, -1, 5, 0, 50},
+        {"17 above still stomps", 1, 17, 0, -1, 5, 0, 50},
+        {"16 above is a side contact", 1, 16, 0, 1, 4, 0, 0},
+        {"side contact costs 1", 1, 0, 0, 1, 4, 0, 0},
+        {"protected side contact costs nothing", 1, 0, 1, 1, 5, 0, 0},
+        {"kind 7 cannot be stomped", 7, 20, 0, 7, 4, 0, 0},
+        {"kind 10 cannot be stomped", 10, 20, 0, 10, 4, 0, 0},
+        {"kind 6 kills from above", 6, 20, 0, 6, 0, 1, 0},
+        {"kind 11 costs 2 from above when protected", 11, 20, 1, 11, 3, 0, 0},
+        {"kind 8 loses its shell first", 8, 20, 0, 3, 5, 0, 0},
     };
     for (const Case& c : cases) {
-        meet_enemy(c.kind, c.from_above);
+        meet_enemy_above(c.kind, c.above);
         player_shield = c.shield;
         touch_enemies(0);
         EXPECT_EQ(enemies[0].kind, c.expect_kind) << c.what;

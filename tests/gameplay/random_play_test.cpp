@@ -20,6 +20,7 @@
 #include "platform/archive.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/tileset.h"
 #include "support/frame_driver.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST(RandomPlay, EveryGeneratedStageSurvivesLongRandomInputWithTheRealUpdates) {
     }
     for (int n = 1; n <= 15; ++n) {
         std::snprintf(name, sizeof name, "bonus%d", n);
-        play_level(name, (n - 1) % 7, SLOT_BONUS, 63, 1, n);
+        play_level(name, BONUS_TILESET_SLOT, SLOT_BONUS, 63, 1, n);
         if (::testing::Test::HasFatalFailure()) return;
     }
     close_archive(SLOT_BONUS);

@@ -184,7 +184,14 @@ TEST(HomingShots, TurnTowardsTheTargetAtTheTableBoundaries) {
         {"level right, steep: steers", 200, 94, 64, 60},
         {"level left, straight", 0, 94, 256, 256},
         {"level left, above 192", 0, 94, 193, 194},
-        {"level left, at 192", 0, 94, 192, 191},
+        {"level left, at 192", 0, 94, 192, 193},
+        {"level left, slightly down", 0, 94, 1, 2},
+        {"level left, straight away turns one way", 0, 94, 0, 511},
+        {"level left, slightly up", 0, 94, 511, 510},
+        {"level left, up-left", 0, 94, 300, 299},
+        {"level right, straight away turns one way", 200, 94, 256, 252},
+        {"level right, up-left", 200, 94, 260, 264},
+        {"level right, down-left with the target above", 200, 90, 252, 248},
         {"below right steers", 200, 194, 0, 4},
         {"below right, octant 1", 200, 194, 100, 96},
         {"above left steers", 0, 0, 256, 260},
@@ -198,6 +205,29 @@ TEST(HomingShots, TurnTowardsTheTargetAtTheTableBoundaries) {
         ASSERT_EQ(player_shot_count, 1) << c.what;
         EXPECT_EQ(player_shots[0].kind, SHOT_HOMING) << c.what;
         EXPECT_EQ(player_shots[0].direction, c.want) << c.what;
+    }
+}
+
+// A shot level with its target and heading straight away from it (half a turn off) turns one
+// fixed way and comes round to hit it instead of flipping between two headings and flying off.
+TEST(HomingShots, AShotHeadingStraightAwayFromALevelTargetComesRound) {
+    struct Case {
+        int direction;
+        int shot_x;
+        int enemy_x;
+    };
+    const Case cases[] = {
+        {0, 300, 100},    // target left, heading right
+        {511, 300, 100},  // one step off it
+        {256, 100, 300},  // target right, heading left
+    };
+    for (const Case& c : cases) {
+        open_map([](LevelBuilder&) {}, 100);
+        enemies[0] = Enemy{1, c.enemy_x, 94, 0, 0, 0, 0};
+        add_shot(c.shot_x, 100, c.direction, SHOT_HOMING, 0);
+        for (int i = 0; i < 600 && player_shot_count > 0; ++i) update_player_shots(0);
+        EXPECT_LT(enemies[0].kind, 0) << "direction " << c.direction;
+        EXPECT_EQ(player_shot_count, 0) << "direction " << c.direction;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/audio_fixtures.h"
 #include "platform/sound.h"
 #include "scratch_folder.h"
+#include "support/sdl_start.h"
 #include "zda_writer.h"
 
 namespace {
@@ -91,7 +92,8 @@ std::pair<std::string, int> run_in_child(Body body) {
 
 std::pair<std::string, int> run_load_sounds() {
     return run_in_child([] {
-        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
+        if (start_sdl_as_the_game_does(SDL_INIT_AUDIO) != 0 ||
+            Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) {
             _exit(3);
         }
         open_archive(nullptr, SLOT_SOUND);
@@ -254,6 +256,7 @@ TEST_F(SoundLoadingTest, JinglesKeepTheirBytesAndTheFirstMissingOneIsFatal) {
 
 TEST(OpenAudio, OpensTheMixerWithTheSavedVolumesOrEndsTheProgram) {
     auto opened = run_in_child([] {
+        if (start_sdl_as_the_game_does(SDL_INIT_VIDEO) != 0) _exit(3);
         music_volume = 90;
         sound_volume = 40;
         open_audio(11025);
@@ -267,6 +270,7 @@ TEST(OpenAudio, OpensTheMixerWithTheSavedVolumesOrEndsTheProgram) {
 
     auto failed = run_in_child([] {
         setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        if (start_sdl_as_the_game_does(SDL_INIT_VIDEO) != 0) _exit(3);
         open_audio(44100);
     });
     // SDL may accept the subsystem and fail only when the device is opened.

@@ -170,11 +170,12 @@ TEST(Timer, DefaultCounterIsTheMonotonicClockInTicks) {
     }
 }
 
-TEST(Timer, ClosingPrintsItsLine) {
+// This build's clock has no register window, so closing it has nothing to say.
+TEST(Timer, ClosingPrintsNothing) {
     open_timer();
     testing::internal::CaptureStdout();
     close_timer();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "GP2X: hardware timer closed\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/audio_fixtures.h"
-#include "platform/settings.h"
 #include "platform/picture_fixture.h"
+#include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "scratch_folder.h"
@@ -274,8 +274,8 @@ TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
         }
         const ProgramRun run = run_program_to_title(folder.path.string(), split);
         EXPECT_EQ(run.status, 0);
-        // The shutdown's last step closes the timer; nothing else is printed.
-        EXPECT_EQ(run.output, "GP2X: hardware timer closed\n");
+        // A clean start and shutdown prints nothing.
+        EXPECT_EQ(run.output, "");
     }
 }
 
@@ -291,7 +291,7 @@ TEST(Program, StartsUpAndShutsDownOnTheGeneratedDataSet) {
             run_program_to_title(folder.path.string(), args[0] ? std::vector<std::string>{args}
                                                                : std::vector<std::string>{});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.output, "GP2X: hardware timer closed\n");
+        EXPECT_EQ(run.output, "");
         // Closing the window ends the pass with the settings written.
         EXPECT_TRUE(std::filesystem::exists("vessa.cfg"));
     }

@@ -208,6 +208,61 @@ TEST_P(RendererTest, FrontPlaneIsDrawnOncePerSceneState) {
     }
 }
 
+// She blinks while invulnerable; the pause freezes the blink with her hidden, but a heroine
+// who is not invulnerable stays on the half-dark pause screen.
+TEST_P(RendererTest, HeroineBlinksWhileInvulnerableAndHidesInThePauseOnlyThen) {
+    player.y = 96;
+    struct Case {
+        int state, invulnerable;
+        bool seen;
+    };
+    const Case cases[] = {
+        {STATE_PLAY, 0, true},   {STATE_PLAY, 3, true},   {STATE_PLAY, 4, false},
+        {STATE_PLAY, 12, false}, {STATE_PLAY, 8, true},   {STATE_PAUSE, 0, true},
+        {STATE_PAUSE, 3, false}, {STATE_PAUSE, 4, false},
+    };
+    for (const Case& c : cases) {
+        player.invulnerable = c.invulnerable;
+        SDL_FillRect(screen, nullptr, 0);
+        draw_player(c.state, 0);
+        EXPECT_EQ(at(100, 100) == shown(HEROINE), c.seen)
+            << "state " << c.state << " invulnerable " << c.invulnerable;
+    }
+}
+
+// A brick anchor holding code 40 (bumped) shows its pattern two pixels higher; any other code
+// than the pattern's own hides it.
+TEST_P(RendererTest, BumpedBrickIsDrawnTwoPixelsHigher) {
+    const int p = 41;  // a one-by-two brick of the first world
+    const BlockPattern& brick = block_patterns[0][p];
+    ASSERT_NE(brick.first_code, 40);
+    ASSERT_LE(tile_class(0, 40), TILE_MARKER);
+    auto frames = static_cast<SDL_Surface**>(std::calloc(brick.frames, sizeof(SDL_Surface*)));
+    for (int f = 0; f < brick.frames; f++)
+        frames[f] = solid(8 * brick.width, 8 * brick.height, POPUP);
+    tileset_slots[0].pattern_frames[p] = frames;
+    const int cell = cell_index(12, 12);  // screen (96, 96)
+    level.marks0[cell] = p + 1;
+    struct Case {
+        int code, top;  // top: the first row drawn, -1 for nothing
+    };
+    const Case cases[] = {{brick.first_code, 96}, {40, 94}, {1, -1}};
+    for (const Case& c : cases) {
+        level.tiles0[cell] = c.code;
+        SDL_FillRect(screen, nullptr, 0);
+        draw_map_layer(0, 0, 0);
+        if (c.top < 0) {
+            for (int y = 90; y < 120; y++) ASSERT_NE(at(100, y), shown(POPUP)) << c.code;
+            continue;
+        }
+        EXPECT_NE(at(100, c.top - 1), shown(POPUP)) << "code " << c.code;
+        EXPECT_EQ(at(100, c.top), shown(POPUP)) << "code " << c.code;
+        EXPECT_EQ(at(100, c.top + 8 * brick.height - 1), shown(POPUP)) << "code " << c.code;
+    }
+    level.marks0[cell] = 0;
+    level.tiles0[cell] = 0;
+}
+
 TEST_P(RendererTest, HurryUpShowsFromFourteenToTenSeconds) {
     struct Case {
         int time;

@@ -99,8 +99,11 @@ TEST(StageLoop, PauseFreezesTheClockAndStartResumes) {
     EXPECT_EQ(game.run.fade, 252);
     EXPECT_EQ(pause_lock, PAUSE_LOCK_FRAMES);
     int x = player.x, invulnerable = player.invulnerable, time = time_left;
-    game.run_frames(200, {PAD_RIGHT});
+    game.run_frames(100, {PAD_RIGHT});
+    advance_clock(5000);  // a pause of some seconds
+    game.run_frames(100, {PAD_RIGHT});
     EXPECT_EQ(game.run.state, STATE_PAUSE);
+    EXPECT_EQ(time_left, time);
     EXPECT_EQ(player.x, x);
     EXPECT_EQ(player.invulnerable, invulnerable);
     EXPECT_EQ(game.run.fade, 128);
@@ -109,8 +112,10 @@ TEST(StageLoop, PauseFreezesTheClockAndStartResumes) {
     ASSERT_EQ(game.run.state, STATE_PLAY);
     EXPECT_EQ(game.run.clock_limit, time);
     EXPECT_EQ(pause_lock, PAUSE_LOCK_FRAMES) << "not counted during the pause";
-    // Start within the lock does not pause again; after it, it does.
+    // The clock starts again from the paused time: the pause cost the player no seconds.
     game.run_frames(40);
+    EXPECT_EQ(time_left, time);
+    // Start within the lock does not pause again; after it, it does.
     game.press(PAD_START);
     EXPECT_EQ(game.run.state, STATE_PLAY);
     game.run_frames(60);
@@ -260,6 +265,48 @@ TEST(StageLoop, WalkingRightReachesTheExitOfTheTestStage) {
     game.press(PAD_START);
     EXPECT_FALSE(game.running);
     EXPECT_EQ(game.outcome, STAGE_CLEARED);
+}
+
+// Every world's last stage ends in a doorway that the heroine walks into along the ground:
+// set down a few steps before it, she holds right and the stage is done with her feet never
+// leaving the ground row.
+TEST(StageLoop, TheHeroineWalksIntoTheDoorwayOfEveryWorld) {
+    for (int world = 1; world <= 7; world++) {
+        SCOPED_TRACE(world);
+        GameDriver game;
+        start_world_stage(game, world, 8, STATE_GET_READY);
+        game.run_frames(BANNER_FRAMES);
+        game.press(PAD_START);
+        ASSERT_EQ(game.run.state, STATE_PLAY);
+        const int cols = level.width_px / 8;
+        int door = -1, ground = -1;
+        for (int c = 0; c < cols && door < 0; c++)
+            for (int r = 0; r < 30; r++)
+                if (level.tiles0[c * 30 + r] == 239) {
+                    door = c;
+                    while (r < 30 && level.tiles0[c * 30 + r] == 239) r++;
+                    ground = r;
+                    break;
+                }
+        ASSERT_GT(door, 8);
+        for (Enemy& e : enemies) e.kind = 0;
+        player.x = 8 * (door - 7);
+        player.y = 8 * (ground - 3);
+        player.fine_x = 8 * player.x;
+        player.fine_y = 8 * player.y;
+        game.run_frames(10);
+        ASSERT_EQ(player.y, 8 * (ground - 3)) << "not standing on the ground before the door";
+        bool done = false;
+        for (int i = 0; i < 240 && !done; i++) {
+            game.run_frames(1, {PAD_RIGHT});
+            done = game.run.state == STATE_LEVEL_DONE;
+            if (!done) {
+                ASSERT_EQ(player.y, 8 * (ground - 3)) << "left the ground at x " << player.x;
+            }
+        }
+        EXPECT_TRUE(done);
+        EXPECT_LT(player.x, 8 * (door + 3)) << "finished inside the door, not past the map";
+    }
 }
 
 TEST(StageLoop, AbortLeavesWithTheOutcomeSoFar) {

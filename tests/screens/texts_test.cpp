@@ -5,6 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/font.h"
+#include "platform/video.h"
+#include "screens/menu_draw.h"
+#include "screens/status_bar.h"
+
 namespace {
 
 // Entries drawn with the big font: its glyphs are letters, digits, space and : . , ( ) - ! ? '
@@ -58,6 +63,96 @@ TEST(GameTexts, ScrollTextIsFramedBySpaces) {
         EXPECT_TRUE(lead == 22 || lead == 23) << "language " << l << " lead " << lead;
         EXPECT_TRUE(trail == 23 || trail == 24) << "language " << l << " trail " << trail;
         EXPECT_GT(s.size(), 23u + 24u + 200u);
+    }
+}
+
+// Where a text is drawn: centred on the screen (left -1), or from left up to right, in the
+// small or the big font.
+struct Place {
+    const char* what;
+    int text;
+    bool big;
+    int left, right;
+};
+
+// Checks that text, drawn as place says, stays inside its area.
+void expect_fits(const char* text, const Place& p, int l) {
+    const int advance = p.big ? BIG_GLYPH_ADVANCE : SMALL_GLYPH_ADVANCE;
+    const int width = advance * int(std::strlen(text));
+    const int left = p.left < 0 ? SCREEN_W / 2 - width / 2 : p.left;
+    const int right = p.left < 0 ? SCREEN_W : p.right;
+    EXPECT_GE(left, 0) << p.what << ", language " << l << ": " << text;
+    EXPECT_LE(left + width, right) << p.what << ", language " << l << ": " << text;
+}
+
+// Every label of the menus and screens, in all four languages, ends inside the column or area
+// it is drawn in: an options label leaves a blank glyph before the value column.
+TEST(GameTexts, EveryLabelFitsWhereItIsDrawn) {
+    constexpr int CENTRED = -1;
+    const int label_end = OPTION_VALUE_X - SMALL_GLYPH_ADVANCE;
+    const Place places[] = {
+        {"title prompt", TEXT_PRESS_START_TO_PLAY, false, CENTRED, 0},
+        {"menu: start", TEXT_START_GAME, false, CENTRED, 0},
+        {"menu: continue", TEXT_CONTINUE_GAME, false, CENTRED, 0},
+        {"menu: password", TEXT_ENTER_PASSWORD, false, CENTRED, 0},
+        {"menu: hiscores", TEXT_SHOW_HISCORES, false, CENTRED, 0},
+        {"menu: options", TEXT_OPTIONS, false, CENTRED, 0},
+        {"menu: exit", TEXT_EXIT, false, CENTRED, 0},
+        {"name entry", TEXT_CONGRATULATIONS, false, CENTRED, 0},
+        {"name entry prompt", TEXT_ENTER_NAME, false, CENTRED, 0},
+        {"hiscore heading", TEXT_HISCORES_TITLE, false, CENTRED, 0},
+        {"options: pad value", TEXT_OPTION_PRESS_START, false, OPTION_VALUE_X, SCREEN_W},
+        {"options: not available", TEXT_NOT_AVAILABLE, false, OPTION_VALUE_X, SCREEN_W},
+        {"options: keys label", TEXT_CONFIGURE_KEYS, false, OPTION_LABEL_X, label_end},
+        {"options: pad label", TEXT_CONFIGURE_PAD, false, OPTION_LABEL_X, label_end},
+        {"options: music label", TEXT_MUSIC_VOLUME, false, OPTION_LABEL_X, label_end},
+        {"options: effects label", TEXT_SFX_VOLUME, false, OPTION_LABEL_X, label_end},
+        {"binding: start", TEXT_PRESS_BUTTON, false, CENTRED, 0},
+        {"binding: jump", TEXT_PRESS_BUTTON + 1, false, CENTRED, 0},
+        {"binding: fire", TEXT_PRESS_BUTTON + 2, false, CENTRED, 0},
+        {"options: back", TEXT_BACK_TO_MENU, false, CENTRED, 0},
+        {"game over", TEXT_GAME_OVER_COMFORT, true, CENTRED, 0},
+        {"pause heading", TEXT_PAUSE, true, CENTRED, 0},
+        {"pause: continue", TEXT_PAUSE_CONTINUE, false, CENTRED, 0},
+        {"pause: exit", TEXT_PAUSE_EXIT, false, CENTRED, 0},
+        {"get ready", TEXT_GET_READY, true, CENTRED, 0},
+        {"tally: ruby", TEXT_RUBY, true, TALLY_RUBIES_X, TALLY_COLON_X_ONE},
+        {"tally: rubies", TEXT_RUBIES, true, TALLY_RUBIES_X, TALLY_COLON_X_MANY},
+        {"tally: total", TEXT_TOTAL, true, TALLY_TOTAL_X, SCREEN_W},
+        {"summary: score", TEXT_SCORE, true, CENTRED, 0},
+        {"hurry up", TEXT_HURRY_UP, false, CENTRED, 0},
+        {"level done", TEXT_WELL_DONE, true, CENTRED, 0},
+        {"perfect", TEXT_PERFECT_BONUS, true, CENTRED, 0},
+        {"boss summary", TEXT_YOU_DID_IT, true, CENTRED, 0},
+        {"warp", TEXT_WARP_ZONE, true, CENTRED, 0},
+        {"trainer unlocked", TEXT_TRAINER_UNLOCKED, false, CENTRED, 0},
+        {"greetings unlocked", TEXT_GREETINGS_UNLOCKED, false, CENTRED, 0},
+        {"bonus over", TEXT_BAD_LUCK, true, CENTRED, 0},
+        {"footer", TEXT_FOOTER, false, CENTRED, 0},
+        {"credit line", TEXT_CREDIT_LINE, false, CENTRED, 0},
+    };
+    for (int l = 0; l < LANGUAGE_COUNT; l++) {
+        for (const Place& p : places) expect_fits(game_texts[l * GAME_TEXT_COUNT + p.text], p, l);
+        // The tally's time word and its "X" stay left of the ruby column.
+        const char* time_word = game_texts[l * GAME_TEXT_COUNT + TEXT_TIME];
+        const int length = int(std::strlen(time_word));
+        const TallyHeader header = tally_header_places(length);
+        const Place time_place = {"tally: time", TEXT_TIME, true, header.time_x, header.times_x};
+        expect_fits(time_word, time_place, l);
+        EXPECT_LE(header.times_x + BIG_GLYPH_ADVANCE, TALLY_RUBIES_X) << time_word;
+        // The banners' stage and password lines with their widest numbers.
+        const std::string stage_line =
+            std::string(game_texts[l * GAME_TEXT_COUNT + TEXT_STAGE]) + " 63";
+        const std::string password_line =
+            std::string(game_texts[l * GAME_TEXT_COUNT + TEXT_PASSWORD]) + ": XXXXXX";
+        expect_fits(stage_line.c_str(), {"stage line", TEXT_STAGE, false, CENTRED, 0}, l);
+        expect_fits(password_line.c_str(), {"password line", TEXT_PASSWORD, false, CENTRED, 0}, l);
+        for (int w = 0; w < WORLD_NAME_COUNT; w++) {
+            expect_fits(world_names[l * WORLD_NAME_COUNT + w], {"world name", w, true, CENTRED, 0},
+                        l);
+            expect_fits(boss_names[l * WORLD_NAME_COUNT + w],
+                        {"boss name", w, false, BOSS_NAME_X, SCREEN_W}, l);
+        }
     }
 }
 

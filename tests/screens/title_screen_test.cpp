@@ -21,9 +21,11 @@
 #include "screens/menu_draw.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/texts.h"
 #include "screens/title.h"
 #include "screens/wheel.h"
 #include "support/game_driver.h"
+#include "title_layout.h"
 
 namespace {
 
@@ -210,6 +212,44 @@ TEST_F(TitleScreen, TheWheelPutsTheSelectedSymbolOnTop) {
     EXPECT_TRUE(drawn(155, 122, 8, 8));
     EXPECT_TRUE(drawn(136, 164, 48, 8));
     EXPECT_FALSE(drawn(0, 215, SCREEN_W, 18)) << "no footer on the wheel";
+}
+
+// Every line the title screens print, in every language, with the widest names and a turning
+// wheel, stays clear of the figures the title picture paints.
+TEST_F(TitleScreen, NoTitleLineCrossesAFigureOfTheTitlePicture) {
+    start_title();
+    ASSERT_NE(stage_background, nullptr) << "the real title picture";
+    reset_hiscore_table();
+    for (int i = 0; i < HISCORE_COUNT; i++) {
+        std::memcpy(hiscore_table[i].name, "WWWWWWWW", HISCORE_NAME_SIZE);
+        hiscore_table[i].score = 9999999;
+    }
+    std::strcpy(password_entry, "AB----");
+    entry_buffer = password_entry;
+    const int states[] = {STATE_TITLE,      STATE_MENU_START, STATE_MENU_EXIT, STATE_PASSWORD_ENTRY,
+                          STATE_NAME_ENTRY, STATE_HISCORES,   STATE_OPTIONS,   STATE_MENU_OPTIONS};
+    int lines = 0;
+    for (int lang = 0; lang < 4; lang++)
+        for (const int state : states)
+            for (const int angle : {0, 40, 100, 256, 300}) {
+                language = lang;
+                wheel_angle = angle;
+                SDL_BlitSurface(stage_background, nullptr, screen, nullptr);
+                std::vector<uint32_t> bare(SCREEN_W * SCREEN_H);
+                for (int y = 0; y < SCREEN_H; y++)
+                    for (int x = 0; x < SCREEN_W; x++) bare[y * SCREEN_W + x] = game.rgb(x, y);
+                draw_title_screen(state);
+                for (const TitleBox& box : title_figure_boxes)
+                    for (int y = box.y; y < box.y + box.h; y++)
+                        for (int x = box.x; x < box.x + box.w; x++)
+                            ASSERT_EQ(game.rgb(x, y), bare[y * SCREEN_W + x])
+                                << "state " << state << ", language " << lang << ", angle " << angle
+                                << ": text over the figure at " << x << ", " << y;
+                for (int y = TITLE_TEXT_TOP; y < SCREEN_H; y++)
+                    for (int x = 0; x < SCREEN_W; x++)
+                        lines += game.rgb(x, y) != bare[y * SCREEN_W + x];
+            }
+    EXPECT_GT(lines, 0) << "the lines were drawn over the picture";
 }
 
 TEST_F(TitleScreen, AHiscoreNameIsDrawnWithEightCharactersAtMost) {

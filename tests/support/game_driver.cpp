@@ -28,6 +28,10 @@ uint32_t read_scripted_clock() {
 
 }  // namespace
 
+void advance_clock(uint32_t ms) {
+    scripted_ms += ms;
+}
+
 void set_held_buttons(std::initializer_list<int> buttons) {
     scripted_buttons.fill(0);
     for (int b : buttons)

@@ -49,5 +49,8 @@ struct GameDriver {
     void save_screen(const std::string& path) const;
 };
 
+// Moves the scripted clock on by ms milliseconds at once, as a long wait would.
+void advance_clock(uint32_t ms);
+
 // The pad buttons the scripted pad holds now.
 void set_held_buttons(std::initializer_list<int> buttons);

@@ -99,8 +99,15 @@ Canvas draw_scene(const Scene& s, int w, int h, uint32_t seed) {
         }
         fill_circle(c, s.sun_x, s.sun_y, s.sun_r, s.sun);
     }
-    // soft cloud haze in the sky
-    for (int y = 0; y < h / 2; y++)
+    // soft cloud haze in the sky; a cave has no sky, its far wall is rock all the way up
+    bool cave = false;
+    for (int li = 0; li < s.layer_count; li++) cave |= s.layers[size_t(li)].shape == SHAPE_CAVE;
+    for (int y = 0; y < h && cave; y++)
+        for (int x = 0; x < w; x++) {
+            int n = noise_fbm(seed + 11, x, y, 16, 3, 0);
+            put_px(c, x, y, shade(get_px(c, x, y), 78 + n * 30 / 255));
+        }
+    for (int y = 0; y < h / 2 && !cave; y++)
         for (int x = 0; x < w; x++) {
             int n = noise_fbm(seed + 11, x, y * 3, 64, 4, 0);
             if (n > 150)

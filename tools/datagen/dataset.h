@@ -18,6 +18,8 @@ std::vector<ZdaEntry> make_title_entries();   // "title": big font, banners, tit
 std::vector<ZdaEntry> make_sprite_entries();  // "sprites": sprite sheet, small font, star, liquids
 // "boss": the seven boss sheets and the weapon pictures of bosses 1, 2 and 5.
 std::vector<ZdaEntry> make_boss_entries();
+// A world's tile sheet (0-7: worlds 1-7 and the test level; 8: the test mode's sheet).
+Canvas draw_tile_sheet(int sheet);
 // World pictures: "tiles" (tile sheets), "back0" (0), "back1" (1) and "back2" (2), "story".
 std::vector<ZdaEntry> make_tile_entries();
 std::vector<ZdaEntry> make_background_entries(int archive);
@@ -25,7 +27,7 @@ std::vector<ZdaEntry> make_story_entries();
 // The test mode's plain files "test.bmp" (a tile sheet) and "testbck.bmp" (a background).
 ZdaEntry make_test_tile_file();
 ZdaEntry make_test_background_file();
-// Every picture of the archives on one sheet, for looking at the art; a non-empty filter
+// Every picture and level of the archives on one sheet, for looking at the art; a non-empty filter
 // keeps only one archive (by name) or the entries whose names contain it.
 Canvas make_contact_sheet(const std::vector<Archive>& archives, const std::string& filter);
 

@@ -13,27 +13,27 @@
 const WorldMaterials world_materials[8] = {
     // ground top, ground fill, step blocks, platform, hazard strip, pools, bushes,
     // enemy types, flavour (extra weight of pits, steps, hazards, pools, platforms, stairs)
-    // World 1: meadow.
+    // World 1: the mountains.
     {{161, 162, 163}, {201, 202, 203}, {170, 171}, 24, 106, true, true,
      {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_BRUTE, ENEMY_FLYER},            {0, 1, 0, 0, 0, 1}},
-    // World 2: forest.
+    // World 2: snow (rams, ice piranhas, bats, armadillos).
     {{164, 165, 166}, {204, 205, 206}, {172, 173}, 27, 106, true, true,
-     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_ARMOURED},         {0, 0, 0, 0, 2, 0}},
-    // World 3: caves (also the bonus levels).
+     {ENEMY_WALKER, ENEMY_BOBBER, ENEMY_FLYER, ENEMY_ARMOURED},          {0, 0, 0, 0, 2, 0}},
+    // World 3: the cave, also the bonus levels (beetles, slugs, bats, fireballs).
     {{161, 162, 163}, {208, 209, 210}, {170, 171}, 30, 106, true, true,
-     {ENEMY_WALKER, ENEMY_BRUTE, ENEMY_FLYER, ENEMY_BOBBER},             {0, 0, 1, 0, 0, 2}},
-    // World 4: volcano.
+     {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BOBBER},           {0, 0, 1, 0, 0, 2}},
+    // World 4: the lava wasteland (beetles, wasps, armadillos, fireballs).
     {{164, 165, 166}, {211, 212, 213}, {172, 173}, 24, 106, true, true,
-     {ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_SPIKY, ENEMY_BOBBER},            {0, 0, 2, 2, 0, 0}},
-    // World 5: desert.
+     {ENEMY_WALKER, ENEMY_FLYER, ENEMY_ARMOURED, ENEMY_BOBBER},          {0, 0, 2, 2, 0, 0}},
+    // World 5: the desert (snails, armadillos, wasps).
     {{167, 168, 169}, {201, 202, 203}, {170, 171}, 27, 106, true, true,
      {ENEMY_CRAWLER, ENEMY_ARMOURED, ENEMY_FLYER, ENEMY_FAST_FLYER},     {2, 1, 0, 0, 0, 0}},
-    // World 6: swamp.
+    // World 6: the savannah lowlands (stilt birds, cacti, wasps).
     {{167, 168, 169}, {204, 205, 206}, {172, 173}, 30, 106, true, true,
      {ENEMY_BRUTE, ENEMY_SPIKY, ENEMY_FLYER, ENEMY_FAST_FLYER},          {0, 0, 0, 3, 1, 0}},
-    // World 7: the fortress.
+    // World 7: the swamp (armadillos, slugs, piranhas, bats).
     {{161, 162, 163}, {208, 209, 210}, {170, 171}, 24, 106, true, false,
-     {ENEMY_ARMOURED, ENEMY_SPIKY, ENEMY_BOBBER, ENEMY_FAST_FLYER},      {1, 0, 2, 0, 1, 0}},
+     {ENEMY_ARMOURED, ENEMY_CRAWLER, ENEMY_BOBBER, ENEMY_FAST_FLYER},    {1, 0, 2, 0, 1, 0}},
     // The test level.
     {{161, 162, 163}, {201, 202, 203}, {170, 171}, 24, 106, true, false,
      {ENEMY_WALKER, ENEMY_CRAWLER, ENEMY_FLYER, ENEMY_BRUTE},            {0, 0, 0, 0, 0, 0}},
@@ -47,6 +47,14 @@ constexpr int GROUND_TOP = 16;
 constexpr int GROUND_BOTTOM = 26;
 constexpr int NO_GROUND = LEV_ROWS;  // ground row of a pit column
 constexpr int MIN_RUBIES = 6;        // rubies a stage holds at least, when it has the room
+// A pit is wider than the heroine, so she can never stand over one on its two rims.
+constexpr int MIN_PIT = 3;
+// Enemies start at least this many cells (24 pixels) apart across or down.
+constexpr int ENEMY_SPACING = 3;
+// The exit doorway: as wide as the heroine and a row taller, in a cliff she cannot jump.
+constexpr int DOOR_WIDTH = 3;
+constexpr int DOOR_HEIGHT = 4;
+constexpr int CLIFF_HEIGHT = 12;
 
 // Fixed-seed linear congruential generator; the high bits are the better ones.
 struct Rng {
@@ -94,6 +102,7 @@ struct Level {
     int tileset = 0;
     uint8_t cell[LEV_MAX_COLS][LEV_ROWS] = {};
     int ground[LEV_MAX_COLS] = {};  // standing row of each column, NO_GROUND over pits
+    bool pit[LEV_MAX_COLS] = {};    // open to the bottom of the map
     std::vector<EnemyRecord> enemies;
     const WorldMaterials* mat = nullptr;
     Rng rng{1};
@@ -134,6 +143,7 @@ void raised_column(Level& lv, int c, int top, int base) {
 
 void pit_column(Level& lv, int c) {
     lv.ground[c] = NO_GROUND;
+    lv.pit[c] = true;
 }
 
 void pool_column(Level& lv, int c, int surface, uint8_t surface_code) {
@@ -169,8 +179,19 @@ void put_platform(Level& lv, int c, int r) {
     for (int i = 0; i < 3; i++) put(lv, c + i, r, lv.mat->platform + i);
 }
 
-void put_enemy(Level& lv, uint8_t type, int x, int y) {
-    if (static_cast<int>(lv.enemies.size()) < LEV_ENEMY_SLOTS) lv.enemies.push_back({type, x, y});
+// Places an enemy unless its 24-pixel start box would touch another's (on screen the two
+// would merge into one shape). A level whose enemy slots are all taken says so.
+bool put_enemy(Level& lv, uint8_t type, int x, int y) {
+    for (const EnemyRecord& e : lv.enemies)
+        if (std::abs(e.x - x) < ENEMY_SPACING && std::abs(e.y - y) < ENEMY_SPACING) return false;
+    if (static_cast<int>(lv.enemies.size()) >= LEV_ENEMY_SLOTS) {
+        std::fprintf(stderr,
+                     "datagen: level builder: all %d enemy slots taken, none at column %d\n",
+                     LEV_ENEMY_SLOTS, x);
+        return false;
+    }
+    lv.enemies.push_back({type, x, y});
+    return true;
 }
 
 // ---- Dressing a flat run of ground (columns a..b, all standing on row g) -------------------
@@ -258,8 +279,7 @@ void dress_enemies(Level& lv, const StageRules& rules, int a, int b, int g) {
         for (int attempt = 0; attempt < 4; attempt++) {
             int x = random_between(lv.rng, a + 1, b - 3);
             if (!air_free(lv, x, x + 2, y, flyer ? y + 2 : g - 1)) continue;
-            put_enemy(lv, type, x, y);
-            break;
+            if (put_enemy(lv, type, x, y)) break;
         }
     }
 }
@@ -322,9 +342,9 @@ void emit_step(Level& lv, const StageRules& rules, Cursor& at) {
 
 // A pit, with rubies over its middle for the jump across.
 void emit_gap(Level& lv, const StageRules& rules, Cursor& at) {
-    int width = random_between(lv.rng, 2, rules.max_gap);
+    int width = random_between(lv.rng, MIN_PIT, std::max(MIN_PIT, rules.max_gap));
     int landing = std::clamp(at.g + random_between(lv.rng, -1, 2), GROUND_TOP, GROUND_BOTTOM);
-    if (landing < at.g) width = std::max(2, width - 2);
+    if (landing < at.g) width = std::max(MIN_PIT, width - 2);
     int start = at.c;
     for (int i = 0; i < width; i++) pit_column(lv, at.c++);
     if (width >= 4 && random_chance(lv.rng, 70)) put_ruby(lv, start + width / 2 - 1, at.g - 6);
@@ -333,8 +353,9 @@ void emit_gap(Level& lv, const StageRules& rules, Cursor& at) {
 }
 
 void emit_pool(Level& lv, const StageRules& rules, Cursor& at) {
+    // The liquid lies two rows under the banks, so the pool shows as a basin.
     int width = random_between(lv.rng, 3, rules.max_gap);
-    int surface = at.g + 1;
+    int surface = std::min(at.g + 2, LEV_ROWS - 2);
     for (int i = 0; i < width; i++) {
         uint8_t code =
             i == 0 ? CODE_SURFACE_LEFT : (i == width - 1 ? CODE_SURFACE_RIGHT : CODE_SURFACE);
@@ -357,17 +378,17 @@ void emit_hazard(Level& lv, Cursor& at) {
 // A crossing of floating platforms over a long pit.
 void emit_platforms(Level& lv, const StageRules& rules, Cursor& at) {
     int count = random_between(lv.rng, 1, 3);
-    int widest = std::max(2, rules.max_gap - 1);
+    int widest = std::max(MIN_PIT, rules.max_gap - 1);
     int row = at.g;
     for (int i = 0; i < count; i++) {
-        int gap = random_between(lv.rng, 2, widest);
+        int gap = random_between(lv.rng, MIN_PIT, widest);
         for (int k = 0; k < gap; k++) pit_column(lv, at.c++);
         row = std::clamp(at.g - random_between(lv.rng, 1, 3), GROUND_TOP, GROUND_BOTTOM);
         put_platform(lv, at.c, row);
         if (random_chance(lv.rng, 50)) put_ruby(lv, at.c, row - 3);
         for (int k = 0; k < 3; k++) pit_column(lv, at.c++);
     }
-    int gap = random_between(lv.rng, 2, widest);
+    int gap = random_between(lv.rng, MIN_PIT, widest);
     for (int k = 0; k < gap; k++) pit_column(lv, at.c++);
     emit_flat(lv, at, 3);
 }
@@ -380,13 +401,46 @@ void emit_stairs(Level& lv, const StageRules& rules, Cursor& at) {
     for (int s = 1; s <= steps; s++)
         for (int k = 0; k < 2; k++) raised_column(lv, at.c++, base - s, base);
     if (random_chance(lv.rng, 40)) {
-        int gap = random_between(lv.rng, 2, std::max(2, rules.max_gap - 2));
+        int gap = random_between(lv.rng, MIN_PIT, std::max(MIN_PIT, rules.max_gap - 2));
         for (int k = 0; k < gap; k++) pit_column(lv, at.c++);
         for (int k = 0; k < 2; k++) raised_column(lv, at.c++, base - steps, base);
     }
     for (int s = steps - 1; s >= 1; s--)
         for (int k = 0; k < 2; k++) raised_column(lv, at.c++, base - s, base);
     emit_flat(lv, at, 3);
+}
+
+// Pits read as gaps: the ground at their rims shows the drop, and their depth is dark from a
+// row under the rims down to the map's bottom.
+void shade_pits(Level& lv) {
+    const WorldMaterials& mat = *lv.mat;
+    auto recode_rim = [&](int c, uint8_t top, uint8_t fill) {
+        for (int r = 0; r < LEV_ROWS; r++) {
+            uint8_t& k = lv.cell[c][r];
+            if (std::find(mat.top, mat.top + 3, k) != mat.top + 3) k = top;
+            if (std::find(mat.fill, mat.fill + 3, k) != mat.fill + 3) k = fill;
+        }
+    };
+    for (int c = 0; c < lv.cols; c++) {
+        if (lv.pit[c]) continue;
+        if (c + 1 < lv.cols && lv.pit[c + 1])
+            recode_rim(c, CODE_EDGE_TOP_DROP_RIGHT, CODE_EDGE_FILL_DROP_RIGHT);
+        else if (c > 0 && lv.pit[c - 1])
+            recode_rim(c, CODE_EDGE_TOP_DROP_LEFT, CODE_EDGE_FILL_DROP_LEFT);
+    }
+    for (int a = 0; a < lv.cols; a++) {
+        if (!lv.pit[a] || (a > 0 && lv.pit[a - 1])) continue;
+        int b = a;
+        while (b + 1 < lv.cols && lv.pit[b + 1]) b++;
+        int rim = GROUND_BOTTOM;
+        if (a > 0 && lv.ground[a - 1] != NO_GROUND) rim = std::min(rim, lv.ground[a - 1]);
+        if (b + 1 < lv.cols && lv.ground[b + 1] != NO_GROUND) rim = std::min(rim, lv.ground[b + 1]);
+        int top = std::min(rim + 2, LEV_ROWS - 2);
+        for (int c = a; c <= b; c++)
+            for (int r = top; r < LEV_ROWS; r++)
+                if (lv.cell[c][r] == 0)
+                    put(lv, c, r, r == top ? CODE_PIT_DEPTH_TOP : CODE_PIT_DEPTH);
+    }
 }
 
 // ---- Whole levels --------------------------------------------------------------------------
@@ -413,12 +467,25 @@ void start_level(Level& lv, int cols, int tileset, uint32_t seed) {
     lv.rng.state = seed * 2654435761u + 12345u;
 }
 
-// Exit gate two columns wide from the top of the map down to the ground.
-void put_exit(Level& lv, int c, int g) {
-    for (int i = 0; i < 2; i++) {
-        put(lv, c + i, 0, CODE_EXIT_TOP);
-        for (int r = 1; r < g; r++) put(lv, c + i, r, CODE_EXIT);
+// The way out is a doorway in a cliff of the world's ground: a door-shaped block of exit cells
+// standing on the ground (the game draws them black, the dark inside of the door), framed by
+// stone, with the cliff rising out of reach above it and running on to the map's right end, so
+// the heroine walks in and cannot pass over it.
+void put_exit(Level& lv, int d, int g) {
+    const int top = std::max(1, g - CLIFF_HEIGHT);
+    const int lintel = g - DOOR_HEIGHT - 1;
+    for (int c = d - 1; c < lv.cols; c++) {
+        bool door = c >= d && c < d + DOOR_WIDTH;
+        int last = c == d - 1 || door ? lintel : g - 1;
+        put(lv, c, top, lv.mat->top[c % 3]);
+        for (int r = top + 1; r <= last; r++) put(lv, c, r, lv.mat->fill[(c + r) % 3]);
+        if (c <= d + DOOR_WIDTH) put(lv, c, lintel, lv.mat->step[c % 2]);
+        if (door)
+            for (int r = lintel + 1; r < g; r++) put(lv, c, r, CODE_EXIT);
+        if (c > d - 1) lv.ground[c] = top;
     }
+    put(lv, d - 1, lintel + 1, lv.mat->step[(d + 1) % 2]);
+    for (int r = lintel + 1; r < g; r++) put(lv, d + DOOR_WIDTH, r, lv.mat->step[r % 2]);
 }
 
 void put_checkpoint(Level& lv, int a, int g) {
@@ -516,8 +583,16 @@ void grow_stage(Level& lv, StageRules rules, int start_row) {
     emit_flat(lv, at, lv.cols - at.c);
     if (checkpoint) put_checkpoint(lv, a, at.g);
     put_exit(lv, a + end_len / 2, at.g);
+    // A warp block that found no run to its liking goes over the first flat stretch with room.
+    for (int c = std::max(24, secrets.warp_at); secrets.warp_at >= 0 && c + 11 < a; c++) {
+        int g = lv.ground[c];
+        bool flat = g != NO_GROUND;
+        for (int k = 0; k < 11 && flat; k++) flat = lv.ground[c + k] == g;
+        if (flat && dress_warp(lv, c, c + 10, g)) secrets.warp_at = -1;
+    }
     add_bonus_blocks(lv, 24, a, rules.min_blocks);
     if (!rules.bonus) add_ruby_lines(lv, 24, a, false, MIN_RUBIES);
+    shade_pits(lv);
 }
 
 StageRules stage_rules(int world, int stage) {
@@ -532,16 +607,16 @@ StageRules stage_rules(int world, int stage) {
     rules.enemy_kinds = std::min(4, 2 + (stage - 1) / 3);
     rules.gap_weight = 3 + d / 10;
     rules.step_weight = 3;
-    rules.hazard_weight = world == 1 && stage < 3 ? 0 : 1 + d / 14;
+    rules.hazard_weight = world == WORLD_MOUNTAINS && stage < 3 ? 0 : 1 + d / 14;
     rules.pool_weight = world_materials[world - 1].liquid_pools ? 2 : 0;
-    rules.platform_weight = stage < 2 && world == 1 ? 0 : 1 + d / 12;
+    rules.platform_weight = stage < 2 && world == WORLD_MOUNTAINS ? 0 : 1 + d / 12;
     rules.stairs_weight = 2;
     const uint8_t* flavour = world_materials[world - 1].flavour;
     int* weights[6] = {&rules.gap_weight,  &rules.step_weight,     &rules.hazard_weight,
                        &rules.pool_weight, &rules.platform_weight, &rules.stairs_weight};
     for (int i = 0; i < 6; i++)
         if (*weights[i] > 0 || i == 1 || i == 5) *weights[i] += flavour[i];
-    rules.min_blocks = world == 1 && stage == 1 ? 8 : 3;
+    rules.min_blocks = world == WORLD_MOUNTAINS && stage == 1 ? 8 : 3;
     rules.entrances = 1 + (d % 3 == 0 ? 1 : 0);
     rules.warp = stage == 2 + (world * 3) % 5;  // one stage per world, stages 2..6
     rules.checkpoint = rules.cols >= 160;
@@ -552,7 +627,7 @@ StageRules stage_rules(int world, int stage) {
 }  // namespace
 
 std::vector<uint8_t> build_stage_level(int world, int stage) {
-    if (world < 1 || world > 7 || stage < 1 || stage > 8) fail("bad stage");
+    if (world < WORLD_MOUNTAINS || world > WORLD_SWAMP || stage < 1 || stage > 8) fail("bad stage");
     StageRules rules = stage_rules(world, stage);
     Level lv;
     start_level(lv, rules.cols, world - 1, static_cast<uint32_t>(world * 100 + stage));
@@ -642,7 +717,7 @@ void build_chase(Level& lv) {
         // Then one obstacle to jump.
         switch (random_between(lv.rng, 0, 3)) {
             case 0:
-                for (int k = random_between(lv.rng, 2, 4); k > 0; k--) pit_column(lv, at.c++);
+                for (int k = random_between(lv.rng, MIN_PIT, 4); k > 0; k--) pit_column(lv, at.c++);
                 break;
             case 1:
                 for (int k = 0; k < 2; k++) raised_column(lv, at.c++, floor_row - 2, floor_row);
@@ -662,14 +737,15 @@ void build_chase(Level& lv) {
         }
     }
     emit_flat(lv, at, lv.cols - at.c);
+    shade_pits(lv);
 }
 
 }  // namespace
 
 std::vector<uint8_t> build_boss_level(int world) {
-    if (world < 1 || world > 7) fail("bad boss");
+    if (world < WORLD_MOUNTAINS || world > WORLD_SWAMP) fail("bad boss");
     Level lv;
-    if (world == 7) {
+    if (world == WORLD_SWAMP) {  // the last boss is a chase
         start_level(lv, 360, world - 1, 7000);
         build_chase(lv);
     } else {

@@ -24,6 +24,12 @@ enum LevelCode : uint8_t {
     CODE_HAZARD_STRIP = 106,
     CODE_WARP = 159,  // 3 x 2 of 159
     CODE_CHECKPOINT = 199,
+    CODE_PIT_DEPTH_TOP = 200,  // the dark inside of a pit: its top row, then the depth (empty)
+    CODE_PIT_DEPTH = 207,
+    CODE_EDGE_TOP_DROP_RIGHT = 120,  // ground whose right side drops into a pit (solid)
+    CODE_EDGE_FILL_DROP_RIGHT = 121,
+    CODE_EDGE_TOP_DROP_LEFT = 122,  // ground whose left side drops into a pit (solid)
+    CODE_EDGE_FILL_DROP_LEFT = 123,
     CODE_EXIT = 239,
     CODE_EXIT_TOP = 255,  // exit cell in row 0
 };
@@ -38,6 +44,17 @@ enum EnemyType : uint8_t {
     ENEMY_SPIKY = 5,
     ENEMY_BOBBER = 6,
     ENEMY_FAST_FLYER = 100,
+};
+
+// The worlds by the game's names for them, numbered as the game counts them (1..7).
+enum World {
+    WORLD_MOUNTAINS = 1,
+    WORLD_SNOW,
+    WORLD_CAVE,
+    WORLD_WASTELAND,  // the lava world
+    WORLD_DESERT,
+    WORLD_LOWLANDS,  // the savannah
+    WORLD_SWAMP,
 };
 
 // What a world's stages are made of; every code is meant for the class named beside it.
@@ -55,7 +72,7 @@ struct WorldMaterials {
     uint8_t flavour[6];
 };
 
-// By tileset 0..7 (7: the test level).
+// By tileset 0..7, that is world - 1 (7: the test level).
 extern const WorldMaterials world_materials[8];
 
 // Tilesets the loader is given: world number - 1 for stages and bosses, 2 for bonus levels,

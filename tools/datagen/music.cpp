@@ -3,6 +3,7 @@
 // out note by note. Every song shares one bank of single-cycle and noise instruments.
 #include "music.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -250,11 +251,36 @@ int vol(int v) {
     return 0x10 + v;
 }
 
+// The mix of every song, applied where its notes are written: each channel's level (percent of
+// the volume a part asks for) and its place across the stereo field (0 left, 128 centre, 255
+// right). The songs sit low enough under the sound effects that a jump is heard over them.
+struct ChannelMix {
+    int level;
+    int pan;
+};
+constexpr ChannelMix channel_mix[CHANNELS] = {
+    {60, 96},   // lead, a little left
+    {60, 188},  // counter voice and echo, right
+    {56, 56},   // arpeggio, left
+    {62, 128},  // bass, centre
+    {56, 208},  // pad, right
+    {62, 128},  // kick, centre
+    {58, 150},  // snare and toms, a little right
+    {56, 76},   // hats, shaker and crash, left
+};
+
+// A note naming an instrument takes the instrument's panning, so every note carries its
+// channel's place as a panning effect (where the cell has no effect of its own).
 void put_note(XmPattern& p, const XmModule& m, int row, int ch, int note, int ins, int volume) {
     XmCell& c = cell(p, m, row, ch);
+    const ChannelMix& mix = channel_mix[ch];
     c.note = uint8_t(note);
     c.instrument = uint8_t(ins);
-    c.volume = uint8_t(vol(volume));
+    c.volume = uint8_t(vol(std::clamp(volume * mix.level / 100, 0, 64)));
+    if (mix.pan != 128 && c.effect == XM_FX_NONE) {
+        c.effect = XM_FX_SET_PANNING;
+        c.param = uint8_t(mix.pan);
+    }
 }
 
 void put_off(XmPattern& p, const XmModule& m, int row, int ch) {
@@ -433,6 +459,7 @@ void write_echo(XmPattern& p, const XmModule& m, const Style& s) {
         XmCell& echo = cell(p, m, row + s.echo, CH_COUNTER);
         echo = lead;
         if (lead.volume) echo.volume = uint8_t(0x10 + (lead.volume - 0x10) * 2 / 5);
+        if (echo.effect == XM_FX_SET_PANNING) echo.param = uint8_t(channel_mix[CH_COUNTER].pan);
     }
 }
 

@@ -267,24 +267,28 @@ std::vector<int32_t> make_menuitemchange() {
 struct SoundRecipe {
     const char* name;
     std::vector<int32_t> (*make)();
-    int peak;  // loudest sample after normalising
+    int loudness;  // RMS of its loudest 50 ms after normalising (Q15)
 };
+
+// Every effect peaks just under full scale through the limiter, so at the game's default
+// sound volume it stands over the songs; the menu blips are a little softer.
+constexpr int EFFECT_CEILING = 32000;
 
 // In the game's order of sound numbers.
 const SoundRecipe sound_recipes[13] = {
-    {"jump", make_jump, 26000},
-    {"star", make_star, 26000},
-    {"shbounce", make_shbounce, 24000},
-    {"tick", make_tick, 24000},
-    {"pop", make_pop, 28000},
-    {"smash", make_smash, 30000},
-    {"screamshort", make_screamshort, 28000},
-    {"menusound3", make_menusound3, 24000},
-    {"upgrade", make_upgrade, 26000},
-    {"deepbell", make_deepbell, 30000},
-    {"thunder6", make_thunder6, 31000},
-    {"shoot", make_shoot, 26000},
-    {"menuitemchange", make_menuitemchange, 22000},
+    {"jump", make_jump, 20000},
+    {"star", make_star, 20000},
+    {"shbounce", make_shbounce, 20000},
+    {"tick", make_tick, 18000},
+    {"pop", make_pop, 20000},
+    {"smash", make_smash, 20000},
+    {"screamshort", make_screamshort, 20000},
+    {"menusound3", make_menusound3, 18000},
+    {"upgrade", make_upgrade, 20000},
+    {"deepbell", make_deepbell, 20000},
+    {"thunder6", make_thunder6, 20000},
+    {"shoot", make_shoot, 20000},
+    {"menuitemchange", make_menuitemchange, 18000},
 };
 
 }  // namespace
@@ -292,7 +296,7 @@ const SoundRecipe sound_recipes[13] = {
 std::vector<ZdaEntry> make_sound_entries() {
     std::vector<ZdaEntry> entries;
     for (const SoundRecipe& r : sound_recipes) {
-        std::vector<int16_t> pcm = normalise_to_pcm(r.make(), r.peak);
+        std::vector<int16_t> pcm = loudness_to_pcm(r.make(), r.loudness, EFFECT_CEILING);
         // The last few milliseconds fade out, so no effect ends on a click.
         int n = int(pcm.size()), fade = std::min(n / 4, ms(5));
         for (int i = n - fade; i < n; i++)

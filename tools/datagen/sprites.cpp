@@ -436,12 +436,14 @@ Canvas make_liquid(const LiquidStyle& s) {
     return c;
 }
 
+// Every liquid glows apart from the ground around its pools: quicksand darker than the dunes,
+// the swamp's water a poisonous green.
 const LiquidStyle liquids[5] = {
     {"water", 101, rgb(10, 40, 140), rgb(30, 100, 210), rgb(120, 190, 250), 16},
     {"cave", 202, rgb(40, 10, 90), rgb(100, 40, 180), rgb(180, 130, 240), 16},
-    {"lava", 303, rgb(110, 10, 0), rgb(220, 70, 10), rgb(255, 200, 60), 32},
-    {"sand", 404, rgb(140, 100, 50), rgb(196, 156, 90), rgb(236, 208, 150), 8},
-    {"swamp", 505, rgb(20, 50, 20), rgb(60, 100, 40), rgb(130, 160, 70), 16},
+    {"lava", 303, rgb(200, 40, 0), rgb(255, 120, 20), rgb(255, 236, 120), 32},
+    {"sand", 404, rgb(96, 56, 24), rgb(150, 96, 40), rgb(206, 150, 80), 8},
+    {"swamp", 505, rgb(40, 130, 40), rgb(120, 210, 60), rgb(210, 250, 120), 16},
 };
 
 // The 8x8 font: 16 glyphs a row, characters 32-126 in code order.

@@ -1,5 +1,6 @@
 #include "synth.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -225,6 +226,38 @@ std::vector<int16_t> normalise_to_pcm(const std::vector<int32_t>& mix, int peak)
             s < 0 ? (-int64_t(s) > loudest ? -int64_t(s) : loudest) : (s > loudest ? s : loudest);
     std::vector<int16_t> out(mix.size());
     for (size_t i = 0; i < mix.size(); i++) out[i] = clip16(int64_t(mix[i]) * peak / loudest);
+    return out;
+}
+
+static int64_t isqrt64(int64_t v) {
+    if (v <= 0) return 0;
+    int64_t x = v, y = (x + 1) / 2;
+    while (y < x) {
+        x = y;
+        y = (x + v / x) / 2;
+    }
+    return x;
+}
+
+std::vector<int16_t> loudness_to_pcm(const std::vector<int32_t>& mix, int loudness, int ceiling) {
+    const size_t n = mix.size();
+    const size_t window = std::max<size_t>(1, std::min<size_t>(n, SYNTH_RATE / 20));
+    int64_t loudest = 1;
+    for (size_t at = 0; at + window <= n; at += std::max<size_t>(1, window / 2)) {
+        int64_t energy = 0;
+        for (size_t i = at; i < at + window; i++) energy += int64_t(mix[i]) * mix[i];
+        loudest = std::max(loudest, energy / int64_t(window));
+    }
+    const int64_t rms = std::max<int64_t>(1, isqrt64(loudest));
+    const int64_t knee = int64_t(ceiling) * 3 / 4, room = ceiling - knee;
+    std::vector<int16_t> out(n);
+    for (size_t i = 0; i < n; i++) {
+        int64_t v = int64_t(mix[i]) * loudness / rms;
+        int64_t a = v < 0 ? -v : v;
+        // Above the knee the level bends towards the ceiling and never reaches it.
+        if (a > knee) a = knee + (a - knee) * room / (a - knee + room);
+        out[i] = clip16(v < 0 ? -a : a);
+    }
     return out;
 }
 

@@ -81,5 +81,8 @@ int run_band_pass(BandPass& f, int x);
 std::vector<int16_t> clip_to_pcm(const std::vector<int32_t>& mix, int gain_percent);
 // Scales so that the loudest sample reaches peak (Q15) and clips to 16 bits.
 std::vector<int16_t> normalise_to_pcm(const std::vector<int32_t>& mix, int peak);
+// Scales so that the loudest 50 ms reach an RMS of `loudness` (Q15), then bends every sample
+// above three quarters of `ceiling` softly towards it: loud by loudness, never clipping.
+std::vector<int16_t> loudness_to_pcm(const std::vector<int32_t>& mix, int loudness, int ceiling);
 // RIFF PCM: 16-bit little-endian, mono, at the given rate.
 std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int rate = SYNTH_RATE);

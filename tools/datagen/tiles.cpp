@@ -53,7 +53,7 @@ const Material materials[9] = {
     {rgb(70, 150, 130), rgb(40, 98, 90), rgb(86, 76, 108), rgb(60, 52, 80), rgb(120, 110, 144),
      rgb(70, 62, 94), rgb(120, 96, 150), rgb(54, 40, 70), rgb(80, 220, 230), rgb(30, 120, 160),
      rgb(236, 120, 210), rgb(120, 230, 240), rgb(230, 255, 255), rgb(18, 14, 28), DECOR_CAVE},
-    {rgb(236, 110, 30), rgb(150, 50, 20), rgb(70, 46, 44), rgb(44, 30, 32), rgb(96, 80, 80),
+    {rgb(112, 92, 88), rgb(72, 54, 52), rgb(70, 46, 44), rgb(44, 30, 32), rgb(96, 80, 80),
      rgb(56, 44, 46), rgb(130, 56, 44), rgb(50, 24, 24), rgb(90, 70, 64), rgb(50, 38, 36),
      rgb(255, 170, 40), rgb(240, 80, 20), rgb(255, 230, 120), rgb(20, 10, 10), DECOR_LAVA},
     {rgb(240, 212, 140), rgb(208, 170, 100), rgb(206, 154, 92), rgb(174, 122, 72),
@@ -113,6 +113,41 @@ void paint_top(Canvas& c, const Material& m, int code, uint32_t seed) {
         put_px(c, x0 + x, y0, shade(m.cap, 118));
         for (int y = 1; y <= depth; y++) put_px(c, x0 + x, y0 + y, y == depth ? m.cap_dark : m.cap);
     }
+}
+
+// Ground at the rim of a pit: the surface or body with its side in shadow and an outline on the
+// side that drops away.
+void paint_rim(Canvas& c, const Material& m, int code, uint32_t seed, bool top, bool right) {
+    if (top)
+        paint_top(c, m, code, seed);
+    else
+        paint_fill(c, m, code, seed);
+    int x0 = cell_x(code), y0 = cell_y(code);
+    int edge = right ? 7 : 0, inner = right ? 6 : 1, shadow = right ? 5 : 2;
+    for (int y = 0; y < 8; y++) {
+        put_px(c, x0 + shadow, y0 + y, shade(get_px(c, x0 + shadow, y0 + y), 80));
+        put_px(c, x0 + inner, y0 + y, shade(get_px(c, x0 + inner, y0 + y), 55));
+        put_px(c, x0 + edge, y0 + y, m.ink);
+    }
+    if (top) {
+        put_px(c, x0 + edge, y0, MAGENTA);
+        put_px(c, x0 + inner, y0, m.ink);
+    }
+}
+
+// The depth of a pit: near black with a tint of the world's ink, the top cell fading in from
+// the open air by an ordered dither.
+void paint_depth(Canvas& c, const Material& m, int code, bool top) {
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const Rgb dark = mix(rgb(6, 4, 10), m.ink, 90);
+    int x0 = cell_x(code), y0 = cell_y(code);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            int cover = top ? (y + 1) * 2 : 16;  // of 16
+            if (bayer[y & 3][(x0 + x) & 3] >= cover) continue;
+            int n = int(hash3(uint32_t(code), x, y) % 5);
+            put_px(c, x0 + x, y0 + y, shade(dark, 100 + 6 * n));
+        }
 }
 
 // A bevelled block; `full` draws a complete little block (step and pillar cells).
@@ -275,6 +310,17 @@ Canvas draw_spike_block(const Material& m, int frame) {
     return out;
 }
 
+int colour_distance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Spikes in hot red, or in the world's pale hazard colour where the ground itself is warm:
+// whichever stands farther from the ground's surface.
+Rgb hazard_ink(const Material& m) {
+    Rgb red = mix(m.hazard, rgb(255, 40, 40), 210), pale = mix(m.hazard_light, WHITE, 60);
+    return colour_distance(red, m.cap) >= colour_distance(pale, m.cap) ? red : pale;
+}
+
 // The low hazard strip (32x8, frame 0-3), repeating every 8 pixels.
 Canvas draw_hazard_strip(const Material& m, int frame) {
     Canvas s = make_canvas(32, 8, MAGENTA);
@@ -285,18 +331,21 @@ Canvas draw_hazard_strip(const Material& m, int frame) {
             case DECOR_SWAMP: {
                 // a bubbling pool: the surface line bobs, bubbles rise
                 int top = 2 + ((isin((px * 64 + frame * 128) & 511) + 1024) >> 10);
+                // it glows: a white-hot skin over a bright body
                 for (int y = top; y < 8; y++)
                     put_px(s, x, y,
-                           y == top ? m.hazard_light
-                                    : mix(m.hazard, shade(m.hazard, 60), (y - top) * 40));
+                           y == top ? mix(m.hazard_light, WHITE, 140)
+                                    : mix(m.hazard_light, m.hazard, std::min(255, (y - top) * 70)));
                 if (px == (frame * 2) % 8) put_px(s, x, 4 + (frame & 1), m.bloom);
                 break;
             }
             default: {
                 // a bed of short spikes, a glint stepping along
+                // a bed of short spikes, hot red against any ground, a glint stepping along
                 int h = px < 4 ? px : 7 - px;
+                const Rgb hot = hazard_ink(m);
                 for (int y = 6 - 2 * h; y < 8; y++)
-                    put_px(s, x, y, y >= 6 ? m.stone_dark : m.hazard);
+                    put_px(s, x, y, y >= 6 ? rgb(120, 16, 20) : y < 3 ? mix(hot, WHITE, 110) : hot);
                 if (h == 3) put_px(s, x, 0, ((x >> 3) == frame) ? WHITE : m.bloom);
                 break;
             }
@@ -670,6 +719,13 @@ Canvas draw_tile_sheet(int sheet) {
     for (int code = 170; code <= 173; code++)
         paint_block(c, m, cell_x(code), cell_y(code), 8, 8, seed + uint32_t(code));
     for (int code = 200; code <= 213; code++) paint_fill(c, m, code, seed);
+    // pit rims (the ground's side falls away into the pit) and the dark depth of a pit
+    paint_rim(c, m, 120, seed, true, true);
+    paint_rim(c, m, 121, seed, false, true);
+    paint_rim(c, m, 122, seed, true, false);
+    paint_rim(c, m, 123, seed, false, false);
+    paint_depth(c, m, 200, true);
+    paint_depth(c, m, 207, false);
 
     // bricks: one course of three cells (two stacked courses make a brick)
     paint_brick_row(c, m, 8, 0, 24);

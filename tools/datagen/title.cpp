@@ -1,7 +1,11 @@
 // The "title" archive: the big font, the result banners, the scroll strip, the title
 // picture, the publisher's logo and mascot, and the language flags.
+#include <cstdio>
+#include <cstdlib>
+
 #include "art.h"
 #include "dataset.h"
+#include "title_layout.h"
 
 namespace {
 
@@ -148,6 +152,17 @@ void fill_ridge(Canvas& c, uint32_t seed, int base, int amplitude, int cell, Rgb
     }
 }
 
+// A figure standing on the foot of its box, centred across it; a figure that does not fit its
+// box would cover a title line.
+void place_figure(Canvas& c, const Canvas& figure, const TitleBox& box) {
+    if (figure.w > box.w || figure.h > box.h) {
+        std::fprintf(stderr, "datagen: title figure %dx%d does not fit its box\n", figure.w,
+                     figure.h);
+        std::abort();
+    }
+    blit(c, figure, box.x + (box.w - figure.w) / 2, box.y + box.h - figure.h);
+}
+
 // The title picture: a dawn sky over mountain ridges with the game's name and a ruby on
 // top; the lower part (rows 100 to 232) stays dark and calm for the menu texts.
 Canvas make_title_picture(const std::vector<Canvas>& glyphs) {
@@ -170,14 +185,14 @@ Canvas make_title_picture(const std::vector<Canvas>& glyphs) {
             int n = noise_fbm(21, x, y, 32, 2, 0);
             if (n > 150) put_px(c, x, y, mix(get_px(c, x, y), rgb(50, 40, 90), (n - 150) * 2));
         }
-    // Vessa on a ledge at the left, looking across to a beetle on the right, clear of the
-    // centred menu lines
-    fill_polygon(c, {{0, 186}, {52, 186}, {62, 194}, {58, 240}, {0, 240}}, rgb(40, 30, 60));
-    fill_polygon(c, {{0, 186}, {52, 186}, {56, 189}, {0, 189}}, rgb(70, 56, 96));
-    blit(c, scale_up(draw_heroine(0, 0), 2), 6, 140);
-    fill_polygon(c, {{262, 190}, {320, 184}, {320, 240}, {266, 240}}, rgb(40, 30, 60));
-    fill_polygon(c, {{262, 190}, {320, 184}, {320, 187}, {264, 192}}, rgb(70, 56, 96));
-    blit(c, mirror_x(draw_enemy(1, 0)), 280, 190 - enemy_heights[1] + 4);
+    // Vessa on a ledge at the left, looking across to a beetle on the right, both over the
+    // band where the title screens print their lines
+    fill_polygon(c, {{0, 88}, {54, 88}, {60, 94}, {56, 118}, {0, 118}}, rgb(40, 30, 60));
+    fill_polygon(c, {{0, 88}, {54, 88}, {56, 90}, {0, 90}}, rgb(70, 56, 96));
+    place_figure(c, scale_up(draw_heroine(0, 0), 2), title_figure_boxes[0]);
+    fill_polygon(c, {{262, 89}, {320, 87}, {320, 118}, {266, 118}}, rgb(40, 30, 60));
+    fill_polygon(c, {{262, 89}, {320, 87}, {320, 90}, {264, 91}}, rgb(70, 56, 96));
+    place_figure(c, mirror_x(draw_enemy(1, 0)), title_figure_boxes[1]);
     // the name: doubled big letters in ruby red with a gold rim line
     const std::string name = "KESTRUNE";
     Canvas letters = make_canvas(320, 40, MAGENTA);

@@ -21,6 +21,7 @@ constexpr int XM_MAX_CHANNELS = 32;
 // FastTracker 2 effect numbers used by the songs.
 enum XmEffect {
     XM_FX_NONE = 0,
+    XM_FX_SET_PANNING = 0x8,  // 8xx: 0 left, 0x80 centre, 0xFF right
     XM_FX_VOLUME_SLIDE = 0xA,
     XM_FX_POSITION_JUMP = 0xB,
     XM_FX_SET_VOLUME = 0xC,
