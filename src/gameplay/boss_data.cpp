@@ -101,6 +101,7 @@ static void cut_boss_frames(SDL_Surface* sheet, const char* name) {
         const int x = (i % layout.columns) * w, y = (i / layout.columns) * h;
         boss_frames[i] = extract_subimage(sheet, w, h, x, y, 1);
     }
+    SDL_FreeSurface(sheet);
     boss_frame_count = layout.facing_frames;
 }
 
