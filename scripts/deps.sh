@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl1.2-dev libsdl-mixer1.2-dev zlib1g-dev
           libgtest-dev libbenchmark-dev)
+# "deps.sh fuzz": clang with libFuzzer for the fuzz targets as well.
+if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }

@@ -197,12 +197,10 @@ void make_end_safe() {
         for (int r = 0; r < MAP_ROWS; ++r) {
             const int front = map_tile(level, 1, c, r);
             if (front >= 8 && front <= 11) continue;
-            const int cls0 = map_class(level, 0, c, r);
-            const int cls1 = map_class(level, 1, c, r);
-            const bool pit = map_tile(level, 0, c, r) == LIQUID_CODE;
-            const bool hazard = cls0 == TILE_HAZARD || cls1 == TILE_HAZARD ||
-                                (r <= 28 && (cls0 == TILE_MARKER || cls1 == TILE_MARKER));
-            if (!pit && !hazard) continue;
+            // Every pit or hazard, and a marker even over a hazard: that hazard goes too.
+            const bool marker = r <= MAP_ROWS - 2 && (map_class(level, 0, c, r) == TILE_MARKER ||
+                                                      map_class(level, 1, c, r) == TILE_MARKER);
+            if (!pit_or_hazard_at(c, r) && !marker) continue;
             const int cell = cell_index(c, r);
             level.tiles0[cell] = level.tiles1[cell] = level.marks0[cell] = level.marks1[cell] = 0;
         }

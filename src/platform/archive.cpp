@@ -6,6 +6,7 @@
 #include "platform/archive.h"
 
 #include <SDL/SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -283,9 +284,12 @@ static bool write_all(int fd, const uint8_t* bytes, int size) {
     return true;
 }
 
+// The temporary file of a save is the file's name, a dot and six letters or digits.
+static const char temp_suffix[] = ".XXXXXX";
+
 int write_file_atomic(const char* path, const uint8_t* bytes, int size) {
     if (!path || size < 0 || (size > 0 && !bytes)) return -1;
-    std::string temp = std::string(path) + ".XXXXXX";
+    std::string temp = std::string(path) + temp_suffix;
     int fd = mkstemp(temp.data());
     if (fd < 0) return -1;
     // mkstemp makes the file private; give it the mode a plain fopen would have.
@@ -301,6 +305,41 @@ int write_file_atomic(const char* path, const uint8_t* bytes, int size) {
         return -1;
     }
     return 0;
+}
+
+static bool is_temp_name_of(const char* entry, const char* base) {
+    const size_t n = std::strlen(base);
+    if (std::strncmp(entry, base, n) != 0 || entry[n] != '.') return false;
+    const char* suffix = entry + n + 1;
+    if (std::strlen(suffix) != sizeof temp_suffix - 2) return false;
+    for (const char* c = suffix; *c; c++) {
+        const bool alnum =
+            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+int remove_interrupted_writes(const char* path) {
+    if (!path || !path[0]) return 0;
+    const char* slash = std::strrchr(path, '/');
+    const std::string folder = slash ? std::string(path, size_t(slash - path) + 1) : "./";
+    const char* base = slash ? slash + 1 : path;
+    if (!base[0]) return 0;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (!is_temp_name_of(entry->d_name, base)) continue;
+        const std::string leftover = folder + entry->d_name;
+        struct stat info;
+        if (lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            unlink(leftover.c_str()) == 0) {
+            removed++;
+        }
+    }
+    closedir(dir);
+    return removed;
 }
 
 const char* sdl_error_text() {

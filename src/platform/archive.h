@@ -79,6 +79,9 @@ int get_file_length(FILE* file);
 const char* build_data_path(const char* name, const char* ext);
 // Writes a whole file through a temporary file renamed over the old one; 0 on success.
 int write_file_atomic(const char* path, const uint8_t* bytes, int size);
+// Removes the temporary files that writes of path cut off before their rename left behind
+// (regular files named like those write_file_atomic makes, and nothing else); the count.
+int remove_interrupted_writes(const char* path);
 
 [[noreturn]] void exit_with_error(const char* what, const char* detail);
 // SDL's error text, or "unknown" when it has none: the detail of most fatal messages.

@@ -16,17 +16,28 @@ static SDL_Surface* load_font_picture(int slot, const char* name) {
     return sheet;
 }
 
+// Cuts a font sheet into glyphs; a sheet that gives none leaves the game without text.
+static SDL_Surface** cut_glyphs(SDL_Surface* sheet, const char* name, int side, int alpha) {
+    SDL_Surface** glyphs = split_sheet(sheet, side, side, alpha);
+    if (count_frames(glyphs) == 0) {
+        free_frame_array(glyphs);
+        SDL_FreeSurface(sheet);
+        exit_with_error("Unable to load bitmap", name);
+    }
+    return glyphs;
+}
+
 void load_small_font() {
     SDL_Surface* sheet = load_font_picture(SLOT_SPRITES, "font");
-    font_glyphs[0] = split_sheet(sheet, 8, 8, 255);
-    font_glyphs[1] = split_sheet(sheet, 8, 8, 128);
+    font_glyphs[0] = cut_glyphs(sheet, "font", 8, 255);
+    font_glyphs[1] = cut_glyphs(sheet, "font", 8, 128);
     SDL_FreeSurface(sheet);
 }
 
 void load_big_font() {
     SDL_Surface* sheet = load_font_picture(SLOT_TITLE, "font243");
-    font_glyphs[2] = split_sheet(sheet, 16, 16, 255);
-    font_glyphs[3] = split_sheet(sheet, 16, 16, 255);
+    font_glyphs[2] = cut_glyphs(sheet, "font243", 16, 255);
+    font_glyphs[3] = cut_glyphs(sheet, "font243", 16, 255);
     SDL_FreeSurface(sheet);
 }
 

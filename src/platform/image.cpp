@@ -29,37 +29,68 @@ static uint32_t read_le32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
 }
 
-// Refuses headers whose sizes or depths no real picture of the game has, before the decoder
-// allocates from them: the reason, or nullptr. Files too short for a header are left to the
-// decoder.
+// Info block sizes the decoder knows: the old 12-byte core block and the 40-byte block with
+// its longer versions (masks, alpha mask, colour space, profile).
+static constexpr uint32_t info_sizes[] = {12, 40, 52, 56, 108, 124};
+static constexpr uint32_t bitmap_depths[] = {1, 4, 8, 16, 24, 32};
+constexpr int BITMAP_FILE_HEADER = 14;
+constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3;
+
+template <size_t N>
+static bool is_one_of(uint32_t value, const uint32_t (&table)[N]) {
+    for (uint32_t v : table)
+        if (v == value) return true;
+    return false;
+}
+
+// Refuses a BMP unless the bytes hold everything the decoder will read: the file header, an
+// info block of a known size, the colour masks and the palette it declares, and every row of
+// pixels at its depth and width. The decoder reads past a short file into values it never got
+// and builds surfaces from them. The reason, or nullptr for a picture the decoder may take;
+// files that are not BMPs at all are left to the decoder, which refuses them.
 static const char* bitmap_header_fault(const uint8_t* bytes, int size) {
-    if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
-    uint32_t header_size = read_le32(bytes + 14);
+    if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
+    if (size < BITMAP_FILE_HEADER + 4) return "picture header cut short";
+    const int64_t pixel_offset = read_le32(bytes + 10);
+    const uint32_t info_size = read_le32(bytes + 14);
+    if (!is_one_of(info_size, info_sizes)) return "unknown picture header";
+    if (size < BITMAP_FILE_HEADER + int64_t(info_size)) return "picture header cut short";
     int64_t width, height;
-    uint32_t bit_count = 0, colours_used = 0;
-    if (header_size == 12) {
+    uint32_t bit_count, compression = BI_RGB, colours_used = 0;
+    if (info_size == 12) {
         width = read_le16(bytes + 18);
         height = read_le16(bytes + 20);
         bit_count = read_le16(bytes + 24);
-    } else if (size >= 54) {
-        // The decoder reads every other header size with the usual 40-byte layout.
+    } else {
         width = int32_t(read_le32(bytes + 18));
         height = int32_t(read_le32(bytes + 22));
         bit_count = read_le16(bytes + 28);
+        compression = read_le32(bytes + 30);
         colours_used = read_le32(bytes + 46);
-    } else {
-        return nullptr;
     }
     if (height < 0) height = -height;
     if (width < 0 || width > BITMAP_MAX_SIDE || height > BITMAP_MAX_SIDE) {
         return "bad picture size";
     }
     // The decoder builds a surface of whatever depth the header gives and fails on any other.
-    static constexpr uint32_t depths[] = {1, 4, 8, 16, 24, 32};
-    bool known_depth = false;
-    for (uint32_t d : depths) known_depth = known_depth || bit_count == d;
-    if (!known_depth) return "bad picture depth";
-    if (bit_count <= 8 && colours_used > (1u << bit_count)) return "bad picture size";
+    if (!is_one_of(bit_count, bitmap_depths)) return "bad picture depth";
+    // Compressed pictures are refused by the decoder before it reads any further.
+    if (compression != BI_RGB && compression != BI_BITFIELDS) return nullptr;
+    // What the decoder reads after the info block: three colour masks for 16 and 32 bits
+    // (unless the pixels follow the block at once), then the palette.
+    int64_t header_end = BITMAP_FILE_HEADER + int64_t(info_size);
+    const bool masks = (bit_count == 16 || bit_count == 32) &&
+                       (compression == BI_BITFIELDS || pixel_offset != header_end);
+    if (masks && info_size < 52) header_end += 12;
+    if (bit_count <= 8) {
+        if (colours_used > (1u << bit_count)) return "bad picture size";
+        const int64_t colours = colours_used ? colours_used : (1u << bit_count);
+        header_end += colours * (info_size == 12 ? 3 : 4);
+    }
+    if (size < header_end) return "picture palette cut short";
+    // Rows are padded to four bytes.
+    const int64_t row_bytes = (width * bit_count + 31) / 32 * 4;
+    if (pixel_offset + height * row_bytes > size) return "picture data cut short";
     return nullptr;
 }
 
@@ -130,10 +161,12 @@ static void copy_rect(SDL_Surface* sheet, int x, int y, int w, int h, SDL_Surfac
 
 SDL_Surface** split_sheet(SDL_Surface* sheet, int tile_w, int tile_h, int alpha) {
     int columns = 0, rows = 0;
-    if (sheet && tile_w > 0 && tile_h > 0) {
+    if (sheet && tile_w > 0 && tile_h > 0 && sheet->w > 0 && sheet->h > 0) {
         columns = sheet->w / tile_w;
         rows = sheet->h / tile_h;
     }
+    // A sheet no picture of the game can be is not cut at all.
+    if (int64_t(columns) * rows > SHEET_MAX_FRAMES) return nullptr;
     auto frames =
         static_cast<SDL_Surface**>(std::calloc(size_t(columns) * rows + 1, sizeof(SDL_Surface*)));
     if (!frames) return nullptr;

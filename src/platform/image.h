@@ -8,6 +8,8 @@
 constexpr int BACKDROP_COUNT = 6;
 // Largest width or height a BMP header may give; bigger means a damaged file.
 constexpr int BITMAP_MAX_SIDE = 4096;
+// Most frames split_sheet cuts from one sheet: a whole 4096 x 4096 picture of 16 x 16 tiles.
+constexpr int SHEET_MAX_FRAMES = (BITMAP_MAX_SIDE / 16) * (BITMAP_MAX_SIDE / 16);
 
 extern uint32_t colour_key;              // magenta mapped into the screen format
 extern SDL_Surface* result_images[2];    // [0] "goverimg", [1] "welldone"
@@ -21,7 +23,8 @@ extern const char* const backdrop_names[BACKDROP_COUNT];
 // Reads "<name>.bmp" from an archive slot (slot >= 0) or the plain file name (slot < 0).
 // Missing bytes give nullptr; bytes that do not decode end the program.
 SDL_Surface* load_bitmap(int slot, const char* name, int keyed);
-// Keyed tiles of tile_w x tile_h, row-major, in a nullptr-terminated heap array.
+// Keyed tiles of tile_w x tile_h, row-major, in a nullptr-terminated heap array; nullptr for a
+// sheet that would give more than SHEET_MAX_FRAMES tiles.
 SDL_Surface** split_sheet(SDL_Surface* sheet, int tile_w, int tile_h, int alpha);
 SDL_Surface* extract_subimage(SDL_Surface* sheet, int w, int h, int x, int y, int force_key);
 void set_magenta_key(SDL_Surface* surface);

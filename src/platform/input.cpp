@@ -198,8 +198,9 @@ void wait_input_released() {
         SDL_PumpEvents();
         refresh_pad();
         if (held_key_count() == 0 && held_button_count(button_count) == 0) break;
-        // A closed window must not leave the game waiting; the next poll sees the quit event.
-        if (quit_event_pending()) break;
+        // A closed window must not leave the game waiting: either the next poll sees the quit
+        // event, or an earlier one took it and set the flag.
+        if (quit_requested || quit_event_pending()) break;
     }
     last_button = -1;
     input_event = 0;

@@ -58,27 +58,37 @@ static uint32_t read_le(const uint8_t* p, int width) {
     return v;
 }
 
-// Whether a wave file's format chunk gives a channel count or sample rate that no real effect
-// has. The mixer's converter trusts both and overruns its filter list on such values. Files
-// without a readable format chunk are left to the decoder, which refuses them.
-static bool wave_format_impossible(const uint8_t* bytes, int size) {
-    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-        return false;
-    }
-    long p = 12;
-    while (p + 8 <= size) {
+// Refuses a wave file that the decoder would read beyond its end or allocate from sizes its
+// bytes do not back: the reason, or nullptr. The decoder walks the chunks with no pad bytes,
+// reading each one whole into memory of the length its header claims, up to the data chunk;
+// it fills a header it cannot read whole with values it never got. It also trusts the channel
+// count and sample rate of the format chunk, and the mixer's converter overruns its filter
+// list on values no real effect has. Bytes of other kinds are left to the decoder.
+static const char* wave_fault(const uint8_t* bytes, int size) {
+    if (size < 4 || std::memcmp(bytes, "RIFF", 4) != 0) return nullptr;
+    if (size < 12) return "sound header cut short";
+    // "RIFF" followed at once by "WAVE" is read as a file without the length word.
+    long p = std::memcmp(bytes + 4, "WAVE", 4) == 0 ? 8 : 12;
+    if (p == 12 && std::memcmp(bytes + 8, "WAVE", 4) != 0) return nullptr;
+    bool format_seen = false;
+    for (;;) {
+        if (p + 8 > size) return "sound data cut short";
         const uint32_t length = read_le(bytes + p + 4, 4);
-        if (std::memcmp(bytes + p, "fmt ", 4) == 0) {
-            if (length < 16 || p + 8 + 16 > size) return false;
-            const uint32_t channels = read_le(bytes + p + 10, 2);
-            const uint32_t rate = read_le(bytes + p + 12, 4);
+        if (length > uint32_t(size - p - 8)) return "sound data cut short";
+        const uint8_t* body = bytes + p + 8;
+        if (std::memcmp(bytes + p, "fmt ", 4) == 0 && !format_seen) {
+            format_seen = true;
+            if (length < 16) return "bad sound format";
+            const uint32_t channels = read_le(body + 2, 2);
+            const uint32_t rate = read_le(body + 4, 4);
             const bool known_channels =
                 channels == 1 || channels == 2 || channels == 4 || channels == 6;
-            return !known_channels || rate < 4000 || rate > 96000;
+            if (!known_channels || rate < 4000 || rate > 96000) return "bad sound format";
+        } else if (std::memcmp(bytes + p, "data", 4) == 0 && format_seen) {
+            return nullptr;
         }
-        p += 8 + long(length) + (length & 1);
+        p += 8 + long(length);
     }
-    return false;
 }
 
 void load_sounds() {
@@ -86,9 +96,11 @@ void load_sounds() {
         int size = 0;
         uint8_t* bytes = load_resource(SLOT_SOUND, sound_names[i], "wav", &size);
         Mix_Chunk* chunk = nullptr;
-        if (bytes != nullptr && size > 0 && wave_format_impossible(bytes, size)) {
-            free(bytes);
-            exit_with_error("Unable to load sound", "bad sound format");
+        if (bytes != nullptr && size > 0) {
+            if (const char* fault = wave_fault(bytes, size)) {
+                free(bytes);
+                exit_with_error("Unable to load sound", fault);
+            }
         }
         if (bytes != nullptr && size > 0) {
             SDL_RWops* stream = SDL_RWFromMem(bytes, size);

@@ -185,6 +185,10 @@ void start_game(int argc, char** argv, CommandLine* options_out) {
         std::exit(0);
     }
     vscroll = 1;
+    // A save cut off before its rename leaves its temporary file; nothing else reads them.
+    remove_interrupted_writes(build_data_path("vessa", "cfg"));
+    remove_interrupted_writes(build_data_path("hiscores", "dat"));
+    remove_interrupted_writes(build_data_path("passwd", "dat"));
     read_settings_file();
     set_video_mode(options.zoom, options.fullscreen, options.video_bpp);
     open_pad();

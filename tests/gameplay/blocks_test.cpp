@@ -141,6 +141,8 @@ TEST(Rubies, TheChaseEndsSafeAtTheSecondLastRubyAndBeatsTheBossAtTheLast) {
         {"a hazard in the front plane", last - 4, 25, 0, 157, true},
         {"a marker", last - 6, 20, 60, 0, true},
         {"a marker in the last row", last - 6, 29, 60, 0, false},
+        {"a marker over a hazard", last - 12, 20, 60, 0, true},
+        {"the hazard under that marker", last - 12, 21, 157, 0, true},
         {"liquid under its front tile", last - 8, 25, 11, 9, false},
         {"a pit before the last 40 columns", last - 40, 25, 11, 0, false},
         {"ground", last - 10, 25, BUILDER_SOLID, 0, false},

@@ -214,3 +214,38 @@ TEST_P(FontMissingTest, MissingFontPicturesAreFatal) {
         },
         ::testing::ExitedWithCode(1), "Unable to load bitmap: font243\n");
 }
+
+// A picture that decodes to fewer pixels than one glyph, and one whose header ends early,
+// leave no glyph to draw: the game ends with the font's message instead of running without text.
+TEST_P(FontMissingTest, FontPicturesWithoutAWholeGlyphAreFatal) {
+    std::vector<uint8_t> header_cut = small_font_bmp();
+    header_cut.resize(37);
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"a 4x4 picture", make_bmp24(4, 4,
+                                     [](int, int) {
+                                         return Rgb{1, 2, 3};
+                                     })},
+        {"a 128x6 picture", make_bmp24(128, 6,
+                                       [](int, int) {
+                                           return Rgb{1, 2, 3};
+                                       })},
+        {"37 bytes of a font picture", header_cut},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        install_archive(SLOT_SPRITES, {picture_entry("font", bytes)});
+        install_archive(SLOT_TITLE, {picture_entry("font243", bytes)});
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                load_small_font();
+            },
+            ::testing::ExitedWithCode(1), "Unable to load bitmap: ");
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                load_big_font();
+            },
+            ::testing::ExitedWithCode(1), "Unable to load bitmap: ");
+    }
+}

@@ -144,6 +144,87 @@ TEST_P(ImageTest, UndecodableOrOversizedPicturesAreFatal) {
     }
 }
 
+namespace {
+
+// A 1-bit picture with the old 12-byte info block: 3-byte palette entries.
+std::vector<uint8_t> core_header_bmp1() {
+    std::vector<uint8_t> b = {'B',  'M', 40, 0,   0,    0,   0, 0, 0, 0, 32, 0,
+                              0,    0,                                           // file header
+                              12,   0,   0,  0,   3,    0,   2, 0, 1, 0, 1,  0,  // 3 x 2, 1 bit
+                              0,    0,   0,  255, 255,  255,                     // palette
+                              0xA0, 0,   0,  0,   0x40, 0,   0, 0};              // two rows
+    return b;
+}
+
+// 16 bits with colour masks after a 40-byte info block.
+std::vector<uint8_t> masked_bmp16() {
+    std::vector<uint8_t> b = numbered_bmp(2, 2);  // 24-bit: 54 + 2 rows of 8 bytes
+    b.resize(54);
+    b[10] = 66;  // the pixels follow the three masks
+    b[28] = 16;
+    b[30] = 3;  // masks given
+    const uint8_t masks[] = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+    b.insert(b.end(), masks, masks + 12);
+    for (int i = 0; i < 8; i++) b.push_back(uint8_t(0x11 * i));
+    b[2] = uint8_t(b.size());
+    return b;
+}
+
+}  // namespace
+
+// Any cut of a picture holds less than its headers, masks, palette and rows declare: the decoder
+// would fill the rest with values it never read. The 34 bytes once crashed the converter.
+TEST_P(ImageTest, EveryCutOfAPictureIsFatalAndTheWholeOneLoads) {
+    const std::vector<uint8_t> crashed = {0x42, 0x4d, 0x3f, 0x36, 0x6c, 0x65, 0x00, 0x10, 0x00,
+                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40,
+                                          0x01, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x01,
+                                          0x00, 0x08, 0x08, 0x00, 0x00, 0x00, 0x00};
+    write_bytes("crashed.bmp", crashed);
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            load_bitmap(-1, "crashed.bmp", 1);
+        },
+        ::testing::ExitedWithCode(1), "Unable to load bitmap: ");
+
+    std::vector<Rgb> palette = {{10, 20, 30}, {255, 0, 255}, {40, 50, 60}, {70, 80, 90}};
+    const std::pair<const char*, std::vector<uint8_t>> pictures[] = {
+        {"24 bits", numbered_bmp(3, 2)},
+        {"8 bits, four colours", make_bmp8(3, 2, palette, {0, 1, 2, 3, 2, 1})},
+        {"1 bit, 12-byte header", core_header_bmp1()},
+        {"16 bits with masks", masked_bmp16()},
+    };
+    for (const auto& [what, whole] : pictures) {
+        SCOPED_TRACE(what);
+        SDL_Surface* picture = load_plain("whole.bmp", whole, 1);
+        ASSERT_NE(picture, nullptr);
+        SDL_FreeSurface(picture);
+        for (size_t cut = 2; cut < whole.size(); cut++) {
+            SCOPED_TRACE(cut);
+            write_bytes("cut.bmp", std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)));
+            EXPECT_EXIT(
+                {
+                    dup2(2, 1);
+                    load_bitmap(-1, "cut.bmp", 1);
+                },
+                ::testing::ExitedWithCode(1), "Unable to load bitmap: ");
+        }
+    }
+}
+
+TEST(SplitSheetBounds, SheetsTooBigForAnyPictureAreNotCut) {
+    // Only the size is looked at before the frame array is made.
+    SDL_Surface fake{};
+    const std::pair<int, int> sides[] = {
+        {INT32_MAX, INT32_MAX}, {16 * 70000, 16 * 70000}, {BITMAP_MAX_SIDE * 2, BITMAP_MAX_SIDE}};
+    for (const auto& [w, h] : sides) {
+        fake.w = w;
+        fake.h = h;
+        EXPECT_EQ(split_sheet(&fake, 16, 16, 255), nullptr) << w << "x" << h;
+        EXPECT_EQ(split_sheet(&fake, 1, 1, 255), nullptr) << w << "x" << h;
+    }
+}
+
 TEST_P(ImageTest, SplitSheetCutsWholeTilesRowByRow) {
     SDL_Surface* sheet = load_plain("sheet.bmp", numbered_bmp(100, 50), 0);
     ASSERT_NE(sheet, nullptr);

@@ -279,6 +279,30 @@ TEST_F(InputTest, ReleaseWaitStopsForAClosedWindowAndLeavesTheQuitForThePoll) {
     EXPECT_EQ(abort_screen, 1);
 }
 
+// The window closed before the wait began: a poll took the quit event already, so only the
+// flag tells. A held button must not keep the game waiting (the pad lets go after 100 looks,
+// so a wait that missed the quit still ends, with the button up).
+TEST_F(InputTest, ReleaseWaitStopsWhenTheQuitEventWasAlreadyTaken) {
+    for (bool through_poll : {true, false}) {
+        SCOPED_TRACE(through_poll);
+        quit_requested = abort_screen = 0;
+        hold({PAD_FIRE});
+        if (through_poll) {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            ASSERT_EQ(SDL_PushEvent(&quit), 0);
+            poll_input();
+        } else {
+            quit_requested = abort_screen = 1;
+        }
+        ASSERT_EQ(quit_requested, 1);
+        refreshes_until_release = 100;
+        wait_input_released();
+        EXPECT_EQ(scripted_buttons[PAD_FIRE], 1);
+        EXPECT_EQ(last_button, -1);
+    }
+}
+
 TEST_F(InputTest, BindingSequenceGivesThreeDistinctButtons) {
     // The options screen's sequence: start, then jump, then fire.
     joy_start = joy_jump = joy_fire = -1;

@@ -153,6 +153,51 @@ TEST_F(SoundLoadingTest, AnEffectWithImpossibleFormatFieldsIsFatal) {
     }
 }
 
+// Chunk lengths beyond the bytes present: the decoder would allocate what they claim (3.5 GB
+// for the data chunk) or read values it never got, so the check refuses them first.
+TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
+    auto set32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int k = 0; k < 4; k++) b[at + size_t(k)] = uint8_t(v >> (8 * k));
+    };
+    const std::vector<uint8_t> good = make_wav(40);
+    std::vector<uint8_t> huge_data = good;
+    set32(huge_data, 40, 3500000000u);
+    std::vector<uint8_t> long_data = good;
+    set32(long_data, 40, 41);
+    std::vector<uint8_t> short_header(good.begin(), good.begin() + 40);  // "data" and no length
+    std::vector<uint8_t> no_data(good.begin(), good.begin() + 36);
+    std::vector<uint8_t> short_format = good;
+    set32(short_format, 16, 8);  // the format read as 8 bytes, then a chunk from its middle
+    std::vector<uint8_t> huge_list = good;
+    const uint8_t list[] = {'L', 'I', 'S', 'T', 0, 0, 0, 0xF0};
+    huge_list.insert(huge_list.begin() + 12, list, list + sizeof list);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"data chunk of 3.5 GB", huge_data, "Unable to load sound: sound data cut short\n"},
+        {"data chunk one byte too long", long_data, "Unable to load sound: sound data cut short\n"},
+        {"data chunk header cut short", short_header,
+         "Unable to load sound: sound data cut short\n"},
+        {"no data chunk", no_data, "Unable to load sound: sound data cut short\n"},
+        {"format chunk too short", short_format, "Unable to load sound: bad sound format\n"},
+        {"list chunk of 4 GB before the format", huge_list,
+         "Unable to load sound: sound data cut short\n"},
+        {"RIFF and nothing more",
+         {'R', 'I', 'F', 'F', 1, 0},
+         "Unable to load sound: sound header cut short\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ZdaEntry> entries = sound_entries();
+        entries[5].bytes = c.bytes;
+        write_archive("sound", entries);
+        auto [out, status] = run_load_sounds();
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(out, c.message) << c.name;
+    }
+}
+
 TEST_F(SoundLoadingTest, SongsComeFromTheirMusicArchive) {
     const std::vector<uint8_t> getready = make_xm(4, 6, 125);
     const std::vector<uint8_t> cave2 = make_xm(8, 6, 125);

@@ -297,6 +297,40 @@ TEST(Program, StartsUpAndShutsDownOnTheGeneratedDataSet) {
     }
 }
 
+// A save killed between its temporary file and the rename leaves the temporary file behind;
+// the next start removes those of the three saved files and leaves every other file alone.
+TEST(Program, StartUpRemovesWhatCutOffSavesLeftBehind) {
+    ScratchFolder folder;
+    write_start_up_archives();
+    const char* const leftovers[] = {"vessa.cfg.a1B2c3", "hiscores.dat.ZZZZZZ", "passwd.dat.000000",
+                                     "passwd.dat.Qx9kLm"};
+    const char* const kept[] = {
+        "vessa.cfg.bak",         // not six letters or digits
+        "vessa.cfg.a1B2c",       // five
+        "hiscores.dat.a1B2c3d",  // seven
+        "passwd.dat.a-b_c1",     // not letters or digits
+        "other.dat.a1B2c3",      // another file's
+        "vessa.cfga1B2c3",       // no dot
+        "data.zda.a1B2c3",      "hiscores.dat",
+    };
+    for (const char* name : leftovers) write_bytes(name, {'x'});
+    for (const char* name : kept) write_bytes(name, {'y'});
+    std::filesystem::create_directory("vessa.cfg.D1R2C3");  // a folder is not ours either
+    const ProgramRun run = run_program_to_title(folder.path.string(), {});
+    EXPECT_EQ(run.status, 0);
+    for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory("vessa.cfg.D1R2C3"));
+    // The settings written at the end leave nothing of their own behind.
+    EXPECT_TRUE(std::filesystem::exists("vessa.cfg"));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.rfind("vessa.cfg.", 0) == 0 && name.size() == 16 &&
+                     name != "vessa.cfg.D1R2C3")
+            << name;
+    }
+}
+
 TEST(Program, MissingSpriteSheetOrFontEndsStartUp) {
     struct Case {
         const char* archive;

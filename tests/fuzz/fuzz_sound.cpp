@@ -1,0 +1,28 @@
+// Sound effects: the bytes as the first effect of the sound archive, loaded by the game's
+// effect loader (which then ends at the missing second effect).
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/archive.h"
+#include "platform/sound.h"
+#include "zda_writer.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    start_fuzz_target();
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) return 1;
+    return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) == 0 ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string error;
+    const std::vector<uint8_t> archive = build_zda(
+        {{std::string(sound_names[0]) + ".wav", std::vector<uint8_t>(data, data + size)}}, &error);
+    write_scratch_file("data/sound.zda", archive.data(), archive.size());
+    if (open_archive(nullptr, SLOT_SOUND) == 0) run_catching_exit([] { load_sounds(); });
+    for (int i = 0; i < SOUND_COUNT; i++) free_sound(i);
+    close_archive(SLOT_SOUND);
+    return 0;
+}
