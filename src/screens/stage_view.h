@@ -1,6 +1,6 @@
 // What a stage run shows besides the play field, shared by the stage loop that sets it and the
 // renderer, status bar and menu drawing that read it: the stage's picture, the banners' slide
-// positions and the stage number the player sees.
+// positions and the stage number the player sees (the boss's bar is the boss's own).
 #pragma once
 #include <SDL/SDL.h>
 

@@ -165,6 +165,27 @@ struct Boss0Player {
     }
 };
 
+// Jump shows each line in turn; on the last line it reaches the end of the dialogue and the
+// get-ready banners come, which the world step then runs with the boss looping its idle row.
+TEST(BossFight, TheDialogueRunsLineByLineToItsEnd) {
+    GameDriver game;
+    supply_stand_in_boss_pictures();
+    start_boss_stage(game, 1);
+    ASSERT_EQ(game.run.state, STATE_BOSS_DIALOGUE);
+    for (int line = 0; line < 4; line++) {
+        ASSERT_EQ(boss_dialogue_line, line);
+        game.run_frames(30);
+        EXPECT_EQ(boss.state, 1) << "the boss only loops its animation";
+        EXPECT_EQ(boss.x, 240);
+        game.press(PAD_JUMP);
+        ASSERT_EQ(game.run.state, STATE_BOSS_DIALOGUE);
+    }
+    EXPECT_STREQ(boss_dialogue_text(), boss_dialogue[4]) << "the boss has the last word";
+    game.press(PAD_JUMP);
+    EXPECT_EQ(game.run.state, STATE_GET_READY);
+    EXPECT_EQ(boss_dialogue_text(), nullptr);
+}
+
 // One frame of the first boss's fight. She blinks as after a respawn all fight long: the script
 // needs no dodging, and stomps and shots count as ever.
 void play_boss0_frame(GameDriver& game, Boss0Player& heroine) {
