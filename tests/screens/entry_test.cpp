@@ -335,6 +335,8 @@ TEST(Program, StartUpRemovesWhatCutOffSavesLeftBehind) {
     for (const char* name : leftovers) write_bytes(name, {'x'});
     for (const char* name : kept) write_bytes(name, {'y'});
     std::filesystem::create_directory("vessa.cfg.D1R2C3");  // a folder is not ours either
+    // A fast start goes straight to the title, so the game ends by writing its settings.
+    write_bytes("vessa.cfg", {'f', 'a', 's', 't', '=', '1', '\n'});
     const ProgramRun run = run_program_to_title(folder.path.string(), {});
     EXPECT_EQ(run.status, 0);
     for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(name)) << name;

@@ -37,20 +37,27 @@ PadButtons stage_buttons{};
 std::deque<int> screen_taps;  // what the player presses on the hidden screen
 int tap_phase = 0;
 
-// In a stage the runner holds the buttons; on the hidden screens the taps come one by one.
+bool stage_played = false;
+
+// In a stage the runner holds the buttons; on the hidden screens the taps come one by one, and
+// the story pages around them are turned with START.
 void flow_pad(PadButtons& buttons) {
     if (in_stage) {
         buttons = stage_buttons;
         return;
     }
     buttons.fill(0);
-    if (tap_phase || screen_taps.empty()) {
+    if (tap_phase) {
         tap_phase = 0;
+        return;
+    }
+    tap_phase = 1;
+    if (!stage_played || screen_taps.empty()) {
+        buttons[PAD_START] = 1;
         return;
     }
     buttons[screen_taps.front()] = 1;
     screen_taps.pop_front();
-    tap_phase = 1;
 }
 
 // Puts the heroine under the first bonus block with room below, rising into it.
@@ -119,6 +126,7 @@ int flow_runner(const char* name, int background, int song, int tileset, int sta
     in_stage = true;
     runs.back().outcome = play_first_stage(run);
     in_stage = false;
+    stage_played = true;
     return runs.back().outcome;
 }
 
