@@ -105,6 +105,18 @@ static void cut_boss_frames(SDL_Surface* sheet, const char* name) {
     boss_frame_count = layout.facing_frames;
 }
 
+// Frame i of a horizontal strip of w x h frames, as a keyed surface of its own (none when the
+// surface cannot be made).
+static SDL_Surface* cut_strip_frame(SDL_Surface* sheet, int i, int w, int h) {
+    SDL_Surface* frame = create_screen_surface(w, h, 1);
+    if (!frame) return nullptr;
+    SDL_Rect from = {Sint16(i * w), 0, Uint16(w), Uint16(h)};
+    SDL_Rect to = {0, 0, 0, 0};
+    SDL_UpperBlit(sheet, &from, frame, &to);
+    SDL_SetColorKey(frame, SDL_SRCCOLORKEY, colour_key);
+    return frame;
+}
+
 void cut_boss_weapon_frames(const char* name) {
     const int w = boss_params[boss_index][PARAM_WEAPON_W];
     const int h = boss_params[boss_index][PARAM_WEAPON_H];
@@ -116,12 +128,8 @@ void cut_boss_weapon_frames(const char* name) {
     }
     boss_weapon_frames = new_frame_array(count);
     for (int i = 0; i < count; i++) {
-        SDL_Surface* frame = create_screen_surface(w, h, 1);
+        SDL_Surface* frame = cut_strip_frame(sheet, i, w, h);
         if (!frame) break;
-        SDL_Rect from = {Sint16(i * w), 0, Uint16(w), Uint16(h)};
-        SDL_Rect to = {0, 0, 0, 0};
-        SDL_UpperBlit(sheet, &from, frame, &to);
-        SDL_SetColorKey(frame, SDL_SRCCOLORKEY, colour_key);
         boss_weapon_frames[i] = frame;
     }
     SDL_FreeSurface(sheet);
@@ -187,15 +195,8 @@ void cut_wave_frames() {
         SDL_FreeSurface(sheet);
         fail_bitmap(wave_strip.name);
     }
-    for (int i = 0; i < WAVE_FRAME_COUNT; i++) {
-        SDL_Surface* frame = create_screen_surface(side, side, 1);
-        if (!frame) continue;
-        SDL_Rect from = {Sint16(i * side), 0, Uint16(side), Uint16(side)};
-        SDL_Rect to = {0, 0, 0, 0};
-        SDL_UpperBlit(sheet, &from, frame, &to);
-        SDL_SetColorKey(frame, SDL_SRCCOLORKEY, colour_key);
-        wave_frames[i] = frame;
-    }
+    for (int i = 0; i < WAVE_FRAME_COUNT; i++)
+        wave_frames[i] = cut_strip_frame(sheet, i, side, side);
     SDL_FreeSurface(sheet);
 }
 
