@@ -18,6 +18,9 @@ extern SDL_Surface* zoom_screen;  // the 640x480 video surface, or nullptr
 extern int zoom_antialias;
 extern int zoom_scale2x;
 extern uint32_t* antialias_buffer;
+// 1 when the presenters run their AVX2 code (set at start from the processor; 0 runs the code
+// built for any processor, which other architectures always do).
+extern int presenters_wide;
 extern int alt_graphics;  // "-mgfx": the simpler map, weather and liquid drawing
 // Full-screen overlays in the screen's format for fades and flashes (nullptr until made).
 extern SDL_Surface* black_surface;
