@@ -208,13 +208,30 @@ WIDE_CODE static inline __m256i load16(const uint16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+// The antialiased output rows are written once and not read back: where they allow 16-byte
+// aligned stores, those stores go past the cache, which spares reading each line in only to
+// overwrite it. A pass that streamed ends with a store fence.
+static bool can_stream(const uint8_t* dst, int dst_pitch) {
+    return (reinterpret_cast<uintptr_t>(dst) | static_cast<uintptr_t>(dst_pitch)) % 16 == 0;
+}
+
+WIDE_CODE static inline void put_block(uint8_t* d, __m128i v, bool stream) {
+    if (stream) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    }
+}
+
 // Stores a0 b0 a1 b1 ... a15 b15.
-WIDE_CODE static inline void store_interleaved16(uint16_t* d, __m256i a, __m256i b) {
+WIDE_CODE static inline void put_interleaved16(uint16_t* d, __m256i a, __m256i b, bool stream) {
     const __m256i low = _mm256_unpacklo_epi16(a, b);   // pairs 0-3 and 8-11
     const __m256i high = _mm256_unpackhi_epi16(a, b);  // pairs 4-7 and 12-15
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16),
-                        _mm256_permute2x128_si256(low, high, 0x31));
+    uint8_t* to = reinterpret_cast<uint8_t*>(d);
+    put_block(to, _mm256_castsi256_si128(low), stream);
+    put_block(to + 16, _mm256_castsi256_si128(high), stream);
+    put_block(to + 32, _mm256_extracti128_si256(low, 1), stream);
+    put_block(to + 48, _mm256_extracti128_si256(high, 1), stream);
 }
 
 // Sixteen pixels E with their neighbours B, D, F, H. Where B = H or D = F in every one of
@@ -223,8 +240,8 @@ WIDE_CODE static inline void scale2x_sixteen(__m256i b, __m256i d, __m256i e, __
                                              uint16_t* top, uint16_t* bottom) {
     const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi16(b, h), _mm256_cmpeq_epi16(d, f));
     if (_mm256_movemask_epi8(plain) == -1) {
-        store_interleaved16(top, e, e);
-        store_interleaved16(bottom, e, e);
+        put_interleaved16(top, e, e, false);
+        put_interleaved16(bottom, e, e, false);
         return;
     }
     // Each corner takes its neighbour where the two neighbours agree and the pixel is no plain one.
@@ -232,8 +249,8 @@ WIDE_CODE static inline void scale2x_sixteen(__m256i b, __m256i d, __m256i e, __
     const __m256i bf = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(b, f));
     const __m256i dh = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(d, h));
     const __m256i fh = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(f, h));
-    store_interleaved16(top, _mm256_blendv_epi8(e, d, bd), _mm256_blendv_epi8(e, f, bf));
-    store_interleaved16(bottom, _mm256_blendv_epi8(e, d, dh), _mm256_blendv_epi8(e, h, fh));
+    put_interleaved16(top, _mm256_blendv_epi8(e, d, bd), _mm256_blendv_epi8(e, f, bf), false);
+    put_interleaved16(bottom, _mm256_blendv_epi8(e, d, dh), _mm256_blendv_epi8(e, h, fh), false);
 }
 
 // Reads the neighbours straight from the source rows; only the first and the last sixteen
@@ -406,15 +423,19 @@ WIDE_CODE static void antialias_read_frame16_wide(const uint8_t* src, int src_pi
     antialias_read_frame16(src, src_pitch, mask, work);
 }
 
-// (a + b) >> 1 in each 16-bit lane, carry included: the rounded-up average less the bit
-// that rounding added.
-WIDE_CODE static inline __m256i average_halves(__m256i a, __m256i b) {
+// (a + b) >> 1 in each 16-bit lane, carry included. When the mask clears bit 0 both values
+// are even and the processor's rounded average is exact; otherwise the bit that rounding
+// added is taken off again.
+WIDE_CODE static inline __m256i average_halves(__m256i a, __m256i b, bool even) {
+    if (even) return _mm256_avg_epu16(a, b);
     const __m256i odd = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi16(1));
     return _mm256_sub_epi16(_mm256_avg_epu16(a, b), odd);
 }
 
-WIDE_CODE static void antialias_write_frame16_wide(const uint32_t* work, uint8_t* dst,
-                                                   int dst_pitch) {
+WIDE_CODE static void antialias_write_frame16_wide(const uint32_t* work, uint32_t mask,
+                                                   uint8_t* dst, int dst_pitch) {
+    const bool stream = can_stream(dst, dst_pitch);
+    const bool even = (mask & 1) == 0;
     for (int y = 0; y < SCREEN_H; y++) {
         const uint16_t* p = reinterpret_cast<const Pixel16*>(work_row(work, y));
         const uint16_t* m = p + SCREEN_W;
@@ -423,11 +444,13 @@ WIDE_CODE static void antialias_write_frame16_wide(const uint32_t* work, uint8_t
         uint16_t* bottom = row16(dst + (2 * y + 1) * dst_pitch);
         for (int x = 0; x < SCREEN_W; x += 16) {
             const __m256i here = load16(m + x), right = load16(m + x + 1), down = load16(u + x);
-            store_interleaved16(top + 2 * x, load16(p + x), average_halves(here, right));
-            store_interleaved16(bottom + 2 * x, average_halves(here, down),
-                                average_halves(right, down));
+            put_interleaved16(top + 2 * x, load16(p + x), average_halves(here, right, even),
+                              stream);
+            put_interleaved16(bottom + 2 * x, average_halves(here, down, even),
+                              average_halves(right, down, even), stream);
         }
     }
+    if (stream) _mm_sfence();
 }
 
 WIDE_CODE static inline __m256i load_words(const Word32* w) {
@@ -451,7 +474,7 @@ WIDE_CODE static inline __m256i load_eight24(const uint8_t* s) {
 }
 
 // Stores the pixels a0 b0 a1 b1 ... a7 b7, the low three bytes of each word, as 48 bytes.
-WIDE_CODE static inline void store_interleaved24(uint8_t* d, __m256i a, __m256i b) {
+WIDE_CODE static inline void put_interleaved24(uint8_t* d, __m256i a, __m256i b, bool stream) {
     // Four words to twelve bytes in each half, the last four bytes zero.
     const __m256i pack =
         _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
@@ -461,10 +484,9 @@ WIDE_CODE static inline void store_interleaved24(uint8_t* d, __m256i a, __m256i 
     const __m256i odd = _mm256_shuffle_epi8(_mm256_unpackhi_epi32(a, b), pack);
     const __m128i q0 = _mm256_castsi256_si128(even), q2 = _mm256_extracti128_si256(even, 1);
     const __m128i q1 = _mm256_castsi256_si128(odd), q3 = _mm256_extracti128_si256(odd, 1);
-    __m128i* to = reinterpret_cast<__m128i*>(d);
-    _mm_storeu_si128(to, _mm_or_si128(q0, _mm_slli_si128(q1, 12)));
-    _mm_storeu_si128(to + 1, _mm_or_si128(_mm_srli_si128(q1, 4), _mm_slli_si128(q2, 8)));
-    _mm_storeu_si128(to + 2, _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4)));
+    put_block(d, _mm_or_si128(q0, _mm_slli_si128(q1, 12)), stream);
+    put_block(d + 16, _mm_or_si128(_mm_srli_si128(q1, 4), _mm_slli_si128(q2, 8)), stream);
+    put_block(d + 32, _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4)), stream);
 }
 
 WIDE_CODE static void antialias_read_frame24_wide(const uint8_t* src, int src_pitch, uint32_t mask,
@@ -482,12 +504,17 @@ WIDE_CODE static void antialias_read_frame24_wide(const uint8_t* src, int src_pi
 }
 
 // (a + b) >> 1 in each 32-bit word.
-WIDE_CODE static inline __m256i average_words(__m256i a, __m256i b) {
+// When the mask clears the lowest bit of every byte (channels at shifts 0, 8 and 16) the
+// channels never carry into each other and the average is the processor's byte average.
+WIDE_CODE static inline __m256i average_words(__m256i a, __m256i b, bool bytes) {
+    if (bytes) return _mm256_avg_epu8(a, b);
     return _mm256_srli_epi32(_mm256_add_epi32(a, b), 1);
 }
 
-WIDE_CODE static void antialias_write_frame24_wide(const uint32_t* work, uint8_t* dst,
-                                                   int dst_pitch) {
+WIDE_CODE static void antialias_write_frame24_wide(const uint32_t* work, uint32_t mask,
+                                                   uint8_t* dst, int dst_pitch) {
+    const bool stream = can_stream(dst, dst_pitch);
+    const bool bytes = (mask & 0x010101) == 0;
     // The last eight pixels of a row take their right neighbours from themselves.
     const __m256i shift_left = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
     for (int y = 0; y < SCREEN_H; y++) {
@@ -501,11 +528,13 @@ WIDE_CODE static void antialias_write_frame24_wide(const uint32_t* work, uint8_t
             const __m256i right = x + 8 < SCREEN_W ? load_words(m + x + 1)
                                                    : _mm256_permutevar8x32_epi32(here, shift_left);
             const __m256i down = load_words(u + x);
-            store_interleaved24(top + 6 * x, load_words(p + x), average_words(here, right));
-            store_interleaved24(bottom + 6 * x, average_words(here, down),
-                                average_words(right, down));
+            put_interleaved24(top + 6 * x, load_words(p + x), average_words(here, right, bytes),
+                              stream);
+            put_interleaved24(bottom + 6 * x, average_words(here, down, bytes),
+                              average_words(right, down, bytes), stream);
         }
     }
+    if (stream) _mm_sfence();
 }
 #endif
 
@@ -528,13 +557,14 @@ void antialias_read_pass(const uint8_t* src, int src_pitch, int bpp, uint32_t ma
     }
 }
 
-void antialias_write_pass(const uint32_t* work, int bpp, uint8_t* dst, int dst_pitch) {
+void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t* dst,
+                          int dst_pitch) {
 #if defined(__x86_64__)
     if (presenters_wide) {
         if (bpp == 2) {
-            antialias_write_frame16_wide(work, dst, dst_pitch);
+            antialias_write_frame16_wide(work, mask, dst, dst_pitch);
         } else {
-            antialias_write_frame24_wide(work, dst, dst_pitch);
+            antialias_write_frame24_wide(work, mask, dst, dst_pitch);
         }
         return;
     }
@@ -549,7 +579,7 @@ void antialias_write_pass(const uint32_t* work, int bpp, uint8_t* dst, int dst_p
 void antialias_pixels(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work,
                       uint8_t* dst, int dst_pitch) {
     antialias_read_pass(src, src_pitch, bpp, mask, work);
-    antialias_write_pass(work, bpp, dst, dst_pitch);
+    antialias_write_pass(work, bpp, mask, dst, dst_pitch);
 }
 
 // ---- The presenters on the surfaces ----------------------------------------------------
@@ -589,7 +619,8 @@ void zoom_frame_antialiased() {
     antialias_read_pass(surface_pixels(screen), screen->pitch, bpp, mask, antialias_buffer);
     SDL_UnlockSurface(screen);
     SDL_LockSurface(zoom_screen);
-    antialias_write_pass(antialias_buffer, bpp, surface_pixels(zoom_screen), zoom_screen->pitch);
+    antialias_write_pass(antialias_buffer, bpp, mask, surface_pixels(zoom_screen),
+                         zoom_screen->pitch);
     SDL_UnlockSurface(zoom_screen);
 }
 
