@@ -78,6 +78,40 @@ static inline void store_four24(uint8_t* d, uint32_t q0, uint32_t q1, uint32_t q
 // The row loops below take restrict pointers and run a fixed number of times, so the
 // compiler turns the 16-bit ones into vector code as wide as the build allows.
 
+// ---- Vector helpers of the AVX2 code -------------------------------------------------
+
+#if defined(__x86_64__)
+WIDE_CODE static inline __m256i load16(const uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The antialiased output rows are written once and not read back: where they allow 16-byte
+// aligned stores, those stores go past the cache, which spares reading each line in only to
+// overwrite it. A pass that streamed ends with a store fence.
+static bool can_stream(const uint8_t* dst, int dst_pitch) {
+    return (reinterpret_cast<uintptr_t>(dst) | static_cast<uintptr_t>(dst_pitch)) % 16 == 0;
+}
+
+WIDE_CODE static inline void put_block(uint8_t* d, __m128i v, bool stream) {
+    if (stream) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    }
+}
+
+// Stores a0 b0 a1 b1 ... a15 b15.
+WIDE_CODE static inline void put_interleaved16(uint16_t* d, __m256i a, __m256i b, bool stream) {
+    const __m256i low = _mm256_unpacklo_epi16(a, b);   // pairs 0-3 and 8-11
+    const __m256i high = _mm256_unpackhi_epi16(a, b);  // pairs 4-7 and 12-15
+    uint8_t* to = reinterpret_cast<uint8_t*>(d);
+    put_block(to, _mm256_castsi256_si128(low), stream);
+    put_block(to + 16, _mm256_castsi256_si128(high), stream);
+    put_block(to + 32, _mm256_extracti128_si256(low, 1), stream);
+    put_block(to + 48, _mm256_extracti128_si256(high, 1), stream);
+}
+#endif
+
 // ---- Plain doubling -------------------------------------------------------------------
 
 ROW_CODE void double_row16(const Pixel16* __restrict s, Pixel16* __restrict d) {
@@ -114,11 +148,6 @@ static void double_frame24(const uint8_t* src, int src_pitch, uint8_t* dst, int 
 }
 
 #if defined(__x86_64__)
-WIDE_CODE static void double_frame16_wide(const uint8_t* src, int src_pitch, uint8_t* dst,
-                                          int dst_pitch) {
-    double_frame16(src, src_pitch, dst, dst_pitch);
-}
-
 // Eight 3-byte pixels (24 bytes) become 48: each 16-byte piece of the output is a byte
 // shuffle of one of three overlapping loads, the last of which ends at the eighth pixel.
 WIDE_CODE static inline void double_row24_wide(const uint8_t* __restrict s, uint8_t* __restrict d) {
@@ -148,21 +177,19 @@ WIDE_CODE static void double_frame24_wide(const uint8_t* src, int src_pitch, uin
 #endif
 
 void double_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, int dst_pitch) {
+    // At 16 bits the row loop is a plain vector copy in any build and row 2y+1 is a block copy
+    // by the C library, so there is one build of it.
+    if (bpp == 2) {
+        double_frame16(src, src_pitch, dst, dst_pitch);
+        return;
+    }
 #if defined(__x86_64__)
     if (presenters_wide) {
-        if (bpp == 2) {
-            double_frame16_wide(src, src_pitch, dst, dst_pitch);
-        } else {
-            double_frame24_wide(src, src_pitch, dst, dst_pitch);
-        }
+        double_frame24_wide(src, src_pitch, dst, dst_pitch);
         return;
     }
 #endif
-    if (bpp == 2) {
-        double_frame16(src, src_pitch, dst, dst_pitch);
-    } else {
-        double_frame24(src, src_pitch, dst, dst_pitch);
-    }
+    double_frame24(src, src_pitch, dst, dst_pitch);
 }
 
 // ---- Scale2X ---------------------------------------------------------------------------
@@ -204,36 +231,6 @@ static void scale2x_frame16_portable(const uint8_t* src, int src_pitch, uint8_t*
 }
 
 #if defined(__x86_64__)
-WIDE_CODE static inline __m256i load16(const uint16_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// The antialiased output rows are written once and not read back: where they allow 16-byte
-// aligned stores, those stores go past the cache, which spares reading each line in only to
-// overwrite it. A pass that streamed ends with a store fence.
-static bool can_stream(const uint8_t* dst, int dst_pitch) {
-    return (reinterpret_cast<uintptr_t>(dst) | static_cast<uintptr_t>(dst_pitch)) % 16 == 0;
-}
-
-WIDE_CODE static inline void put_block(uint8_t* d, __m128i v, bool stream) {
-    if (stream) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
-    } else {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
-    }
-}
-
-// Stores a0 b0 a1 b1 ... a15 b15.
-WIDE_CODE static inline void put_interleaved16(uint16_t* d, __m256i a, __m256i b, bool stream) {
-    const __m256i low = _mm256_unpacklo_epi16(a, b);   // pairs 0-3 and 8-11
-    const __m256i high = _mm256_unpackhi_epi16(a, b);  // pairs 4-7 and 12-15
-    uint8_t* to = reinterpret_cast<uint8_t*>(d);
-    put_block(to, _mm256_castsi256_si128(low), stream);
-    put_block(to + 16, _mm256_castsi256_si128(high), stream);
-    put_block(to + 32, _mm256_extracti128_si256(low, 1), stream);
-    put_block(to + 48, _mm256_extracti128_si256(high, 1), stream);
-}
-
 // Sixteen pixels E with their neighbours B, D, F, H. Where B = H or D = F in every one of
 // them (most of a frame) the blocks are plain doubles of E.
 WIDE_CODE static inline void scale2x_sixteen(__m256i b, __m256i d, __m256i e, __m256i f, __m256i h,
