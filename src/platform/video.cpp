@@ -471,19 +471,29 @@ WIDE_CODE static inline __m256i load_eight24(const uint8_t* s) {
 }
 
 // Stores the pixels a0 b0 a1 b1 ... a7 b7, the low three bytes of each word, as 48 bytes.
+// Each half of the vectors gives 24 bytes: its first 16 bytes by one pair of byte shuffles,
+// its last 8 by another (into the low 8 bytes in the first half, the high 8 in the second).
 WIDE_CODE static inline void put_interleaved24(uint8_t* d, __m256i a, __m256i b, bool stream) {
-    // Four words to twelve bytes in each half, the last four bytes zero.
-    const __m256i pack =
-        _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
-                         0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    // Pixels 0-3 and 8-11, then 4-7 and 12-15 of the sixteen.
-    const __m256i even = _mm256_shuffle_epi8(_mm256_unpacklo_epi32(a, b), pack);
-    const __m256i odd = _mm256_shuffle_epi8(_mm256_unpackhi_epi32(a, b), pack);
-    const __m128i q0 = _mm256_castsi256_si128(even), q2 = _mm256_extracti128_si256(even, 1);
-    const __m128i q1 = _mm256_castsi256_si128(odd), q3 = _mm256_extracti128_si256(odd, 1);
-    put_block(d, _mm_or_si128(q0, _mm_slli_si128(q1, 12)), stream);
-    put_block(d + 16, _mm_or_si128(_mm_srli_si128(q1, 4), _mm_slli_si128(q2, 8)), stream);
-    put_block(d + 32, _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4)), stream);
+    const __m256i first_a =
+        _mm256_setr_epi8(0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8, 9, 10, -1,  //
+                         0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8, 9, 10, -1);
+    const __m256i first_b =
+        _mm256_setr_epi8(-1, -1, -1, 0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8,  //
+                         -1, -1, -1, 0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8);
+    const __m256i rest_a =
+        _mm256_setr_epi8(-1, -1, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 12, 13, 14, -1, -1, -1);
+    const __m256i rest_b =
+        _mm256_setr_epi8(9, 10, -1, -1, -1, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, -1, -1, -1, -1, 9, 10, -1, -1, -1, 12, 13, 14);
+    const __m256i first =
+        _mm256_or_si256(_mm256_shuffle_epi8(a, first_a), _mm256_shuffle_epi8(b, first_b));
+    const __m256i rest =
+        _mm256_or_si256(_mm256_shuffle_epi8(a, rest_a), _mm256_shuffle_epi8(b, rest_b));
+    const __m128i second_first = _mm256_extracti128_si256(first, 1);
+    put_block(d, _mm256_castsi256_si128(first), stream);
+    put_block(d + 16, _mm_unpacklo_epi64(_mm256_castsi256_si128(rest), second_first), stream);
+    put_block(d + 32, _mm_unpackhi_epi64(second_first, _mm256_extracti128_si256(rest, 1)), stream);
 }
 
 WIDE_CODE static void antialias_read_frame24_wide(const uint8_t* src, int src_pitch, uint32_t mask,
