@@ -18,8 +18,9 @@ int alt_graphics = 0;
 SDL_Surface* black_surface = nullptr;
 SDL_Surface* white_surface = nullptr;
 
-// Each presenter's frame loop is built twice on x86-64: for any processor of the family, and
-// for AVX2 (32-byte vectors, byte shuffles for the 3-byte pixels). The processor picks once.
+// The presenters' frame loops are built twice on x86-64: for any processor of the family, and
+// for AVX2 (32-byte vectors, byte shuffles for the 3-byte pixels); the processor picks one at
+// start. Plain doubling at 16 bits, a vector copy either way, has one build.
 #if defined(__x86_64__)
 #define WIDE_CODE __attribute__((target("avx2")))
 static int processor_has_avx2() {
@@ -75,9 +76,6 @@ static inline void store_four24(uint8_t* d, uint32_t q0, uint32_t q1, uint32_t q
     store_le32(d + 8, (q2 >> 16 & 0xFF) | q3 << 8);
 }
 
-// The row loops below take restrict pointers and run a fixed number of times, so the
-// compiler turns the 16-bit ones into vector code as wide as the build allows.
-
 // ---- Vector helpers of the AVX2 code -------------------------------------------------
 
 #if defined(__x86_64__)
@@ -113,6 +111,9 @@ WIDE_CODE static inline void put_interleaved16(uint16_t* d, __m256i a, __m256i b
 #endif
 
 // ---- Plain doubling -------------------------------------------------------------------
+
+// The row loops below take restrict pointers and run a fixed number of times, so the
+// compiler turns the 16-bit ones into vector code as wide as the build allows.
 
 ROW_CODE void double_row16(const Pixel16* __restrict s, Pixel16* __restrict d) {
     for (int x = 0; x < SCREEN_W; x++) {
@@ -576,6 +577,7 @@ void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t*
         return;
     }
 #endif
+    (void)mask;  // the portable code averages the same way whatever the mask
     if (bpp == 2) {
         antialias_write_frame16_portable(work, dst, dst_pitch);
     } else {
