@@ -238,6 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
 // past a row shows under the sanitizers) and on 16-byte aligned output rows (the antialiased
 // presenter then writes past the cache). The masks other than the usual ones take the
 // averaging that does not rely on even channels.
+bool processor_has_avx2() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 struct PathCase {
     const char* name;
     Presenter which;
@@ -257,7 +265,7 @@ class PresenterPathMatchesReference : public testing::TestWithParam<PathCase> {}
 
 TEST_P(PresenterPathMatchesReference, OnRandomFrames) {
     const PathCase& c = GetParam();
-    if (c.wide && !__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    if (c.wide && !processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const int saved = presenters_wide;
     presenters_wide = c.wide;
     for (uint32_t seed : {11u, 12u}) {
@@ -324,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
 // runs of sixteen pixels with no edge beside runs with one, on both row ends.
 TEST(Presenters, Scale2xMixesPlainAndEdgeStretches) {
     for (int wide : {0, 1}) {
-        if (wide && !__builtin_cpu_supports("avx2")) continue;
+        if (wide && !processor_has_avx2()) continue;
         SCOPED_TRACE(wide);
         const int saved = presenters_wide;
         presenters_wide = wide;
