@@ -233,11 +233,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PresenterCase{"antialiased24", ANTIALIASED, 3, 0}),
     [](const testing::TestParamInfo<PresenterCase>& info) { return info.param.name; });
 
-// Both builds of the presenters (the portable one and, where the processor has it, the AVX2
-// one) against the references, on frames whose rows end exactly at the pitch (a read or write
-// past a row shows under the sanitizers) and on 16-byte aligned output rows (the antialiased
-// presenter then writes past the cache). The masks other than the usual ones take the
-// averaging that does not rely on even channels.
 bool processor_has_avx2() {
 #if defined(__x86_64__)
     return __builtin_cpu_supports("avx2");
@@ -246,6 +241,11 @@ bool processor_has_avx2() {
 #endif
 }
 
+// Both builds of the presenters (the portable one and, where the processor has it, the AVX2
+// one) against the references, on frames whose rows end exactly at the pitch (a read or write
+// past a row shows under the sanitizers) and on 16-byte aligned output rows (the antialiased
+// presenter then writes past the cache). The masks other than the usual ones take the
+// averaging that does not rely on even channels.
 struct PathCase {
     const char* name;
     Presenter which;
