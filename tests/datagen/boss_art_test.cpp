@@ -203,14 +203,21 @@ TEST_P(BossSheets, TheSecondHalfOfAMirroredSheetIsTheFirstMirrored) {
     }
 }
 
-TEST_P(BossSheets, BossesStandOnTheBottomOfTheirFrames) {
+// Rows left clear under each boss's feet: the magma toad's frame reaches 16 rows below the
+// crater floor it stands on.
+const int clear_rows_under_feet[] = {0, 0, 0, 16, 0, 0, 0};
+
+TEST_P(BossSheets, BossesStandOnTheFloorLineOfTheirFrames) {
     for (int b : drawn_bosses) {
         const BossSheetLayout& lay = boss_sheet_layouts[b];
         SDL_Surface* sheet = load_bitmap(SLOT_BOSS, lay.name, 1);
         ASSERT_NE(sheet, nullptr) << lay.name;
+        const int feet = lay.frame_h - clear_rows_under_feet[b];
         for (int f = 0; f < lay.columns * lay.rows; f++) {
             int fx = f % lay.columns * lay.frame_w, fy = f / lay.columns * lay.frame_h;
-            EXPECT_GT(opaque_in(sheet, fx, fy + lay.frame_h - 2, lay.frame_w, 2), 0)
+            EXPECT_GT(opaque_in(sheet, fx, fy + feet - 2, lay.frame_w, 2), 0)
+                << lay.name << " frame " << f;
+            EXPECT_EQ(opaque_in(sheet, fx, fy + feet, lay.frame_w, lay.frame_h - feet), 0)
                 << lay.name << " frame " << f;
         }
         SDL_FreeSurface(sheet);

@@ -9,7 +9,7 @@ const Palette palette = {
     {'k', rgb(16, 8, 8)},      {'b', rgb(62, 50, 54)},    {'B', rgb(100, 86, 88)},
     {'d', rgb(36, 28, 32)},    {'l', rgb(255, 120, 20)},  {'L', rgb(255, 220, 80)},
     {'y', rgb(255, 240, 160)}, {'e', rgb(255, 250, 120)}, {'m', rgb(120, 20, 10)},
-    {'r', rgb(230, 70, 40)},   {'u', rgb(160, 76, 44)},  {'w', rgb(232, 80, 20)},
+    {'r', rgb(230, 70, 40)},   {'u', rgb(160, 76, 44)},   {'w', rgb(232, 80, 20)},
     {'W', rgb(255, 180, 40)},  {'v', rgb(84, 44, 40)},    {'s', rgb(120, 110, 120)},
 };
 
@@ -25,56 +25,60 @@ void add_seams(Grid& g, int x0, int y0, int w, int h, int seed) {
 
 // The squat body; `squash` flattens it (landing) or stretches it (negative, rising).
 Grid draw_body(int squash) {
-    Grid g = make_grid(66, 50);
-    grid_shaded_ellipse(g, 34, 30 + squash / 2, 30 + squash / 2, 17 - squash / 2, 'b', 'B', 'd');
-    grid_shaded_ellipse(g, 18, 36 + squash / 2, 14, 10 - squash / 3, 'u', 'u', 'b');  // pale belly
-    add_seams(g, 8, 16, 56, 30, 3);
+    Grid g = make_grid(54, 40);
+    grid_shaded_ellipse(g, 28, 24 + squash / 2, 24 + squash / 2, 14 - squash / 2, 'b', 'B', 'd');
+    grid_shaded_ellipse(g, 15, 29 + squash / 2, 11, 8 - squash / 3, 'u', 'u', 'b');  // pale belly
+    add_seams(g, 6, 13, 46, 24, 3);
     return outlined(g);
 }
 
 // The volcano on its back, smoking or erupting: the weak spot.
 Grid draw_cone(int flare) {
-    Grid g = make_grid(30, 22);
-    grid_fill_polygon(g, {{1, 21}, {9, 6}, {21, 6}, {29, 21}}, 'v');
+    Grid g = make_grid(24, 18);
+    grid_fill_polygon(g, {{1, 17}, {7, 5}, {17, 5}, {23, 17}}, 'v');
     // lava brimming over the crater and running down its sides
-    grid_fill_rect(g, 9, 5, 12, 3, 'w');
-    grid_fill_ellipse(g, 15, 5, 5, 1, 'W');
-    grid_fill_polygon(g, {{10, 7}, {13, 7}, {8, 18}, {6, 18}}, 'w');
-    grid_fill_polygon(g, {{17, 7}, {20, 7}, {23, 20}, {21, 20}}, 'w');
-    grid_fill_polygon(g, {{14, 7}, {16, 7}, {15, 13}}, 'W');
+    grid_fill_rect(g, 7, 4, 10, 3, 'w');
+    grid_fill_ellipse(g, 12, 4, 4, 1, 'W');
+    grid_fill_polygon(g, {{8, 6}, {10, 6}, {6, 15}, {5, 15}}, 'w');
+    grid_fill_polygon(g, {{14, 6}, {16, 6}, {19, 16}, {17, 16}}, 'w');
+    grid_fill_polygon(g, {{11, 6}, {13, 6}, {12, 11}}, 'W');
     for (int i = 0; i < flare; i++)  // glowing spatter above the crater
-        grid_fill_ellipse(g, 11 + i * 4, 2 - i % 2, 1, 1, 'W');
+        grid_fill_ellipse(g, 9 + i * 3, 2 - i % 2, 1, 1, 'W');
     return outlined(g);
 }
 
 // The head at the front: wide mouth, bulging glowing eyes; `open` 0-2.
 Grid draw_head(int open) {
-    Grid g = make_grid(36, 30);
-    grid_shaded_ellipse(g, 18, 16, 16, 11, 'b', 'B', 'd');
-    grid_shaded_ellipse(g, 12, 7, 6, 5, 'b', 'B', 'd');  // eye bump
-    grid_fill_ellipse(g, 11, 7, 3, 3, 'e');
-    grid_fill_rect(g, 10, 6, 2, 3, 'k');
+    Grid g = make_grid(30, 25);
+    grid_shaded_ellipse(g, 15, 13, 13, 9, 'b', 'B', 'd');
+    grid_shaded_ellipse(g, 10, 6, 5, 4, 'b', 'B', 'd');  // eye bump
+    grid_fill_ellipse(g, 9, 6, 2, 2, 'e');
+    grid_fill_rect(g, 8, 5, 2, 3, 'k');
     if (open) {
-        grid_fill_polygon(g, {{2, 18}, {26, 18}, {22, 18 + 4 * open}, {4, 18 + 4 * open}}, 'm');
-        grid_fill_rect(g, 6, 18 + 2 * open, 12, 2, 'r');
+        grid_fill_polygon(g, {{2, 15}, {22, 15}, {19, 15 + 3 * open}, {4, 15 + 3 * open}}, 'm');
+        grid_fill_rect(g, 5, 15 + 2 * open, 10, 2, 'r');
     } else {
-        grid_line(g, 2, 19, 28, 20, 1, 'l');  // a glowing seam of a mouth
+        grid_line(g, 2, 16, 23, 17, 1, 'l');  // a glowing seam of a mouth
     }
     return outlined(g);
 }
 
+// The toes rest on row 61 and the outline under the foot on row 63: the frame's last 16 rows
+// stay clear, as the crater floor stands that far above the bottom of the frame.
+constexpr int FOOT_Y = 59;
+
 Grid draw_leg(int hx, int hy, int fx, int lift, bool near, bool hind) {
     Grid g = make_grid(80, 80);
     char skin = near ? 'b' : 'd';
-    int fy = 76 - lift;
+    int fy = FOOT_Y - lift;
     if (hind) {  // the folded hind leg: a big thigh and a long foot
-        grid_shaded_ellipse(g, hx, hy, 12, 10, skin, near ? 'B' : 'b', 'd');
-        grid_line(g, hx - 4, hy + 8, fx, fy - 2, 7, skin);
+        grid_shaded_ellipse(g, hx, hy, 10, 8, skin, near ? 'B' : 'b', 'd');
+        grid_line(g, hx - 3, hy + 6, fx, fy - 2, 6, skin);
     } else {
-        draw_limb(g, hx, hy, hx - 2, (hy + fy) / 2, fx, fy - 2, 7, skin);
+        draw_limb(g, hx, hy, hx - 2, (hy + fy) / 2, fx, fy - 2, 6, skin);
     }
-    grid_fill_ellipse(g, fx - 2, fy + 1, 6, 2, skin);
-    for (int i = 0; i < 3; i++) grid_put(g, fx - 7 + i * 4, fy + 2, 's');  // stony toes
+    grid_fill_ellipse(g, fx - 2, fy + 1, 5, 2, skin);
+    for (int i = 0; i < 3; i++) grid_put(g, fx - 6 + i * 3, fy + 2, 's');  // stony toes
     return outlined(g);
 }
 
@@ -91,20 +95,20 @@ const Pose poses[16] = {
     {0, 0, 3, 0, 2, 20, 0, 50, 0},
     {0, 0, 1, 1, 1, 20, 0, 50, 0},
     // walk: a heavy crawl
-    {1, 1, 0, 0, 0, 14, 4, 52, 0},
+    {1, 1, 0, 0, 0, 15, 3, 52, 0},
     {2, 0, -1, 0, 1, 20, 0, 48, 3},
-    {1, -1, 0, 0, 0, 26, 4, 50, 0},
+    {1, -1, 0, 0, 0, 25, 3, 50, 0},
     {0, 0, 2, 0, 1, 20, 0, 54, 3},
     // near attack: a snap of the jaws and a slam of one forefoot
-    {2, 2, -1, 1, 1, 14, 10, 50, 0},
-    {3, 3, -2, 2, 2, 10, 14, 50, 0},
-    {0, 4, 3, 2, 2, 10, 0, 52, 0},
+    {2, 2, -1, 1, 1, 15, 8, 50, 0},
+    {3, 3, -2, 2, 2, 11, 11, 50, 0},
+    {0, 4, 3, 2, 2, 11, 0, 52, 0},
     {0, 1, 2, 1, 1, 18, 0, 50, 0},
     // stomp: rearing up on its hind legs, then crashing down
-    {6, -2, -4, 1, 2, 22, 14, 50, 0},
-    {10, -3, -5, 2, 3, 24, 20, 52, 0},
-    {0, 1, 5, 2, 3, 16, 0, 48, 0},
-    {0, 0, 4, 0, 2, 20, 0, 50, 0},
+    {5, -2, -3, 1, 2, 22, 11, 50, 0},
+    {8, -3, -4, 2, 3, 24, 16, 52, 0},
+    {0, 1, 4, 2, 3, 16, 0, 48, 0},
+    {0, 0, 3, 0, 2, 20, 0, 50, 0},
 };
 
 }  // namespace
@@ -118,19 +122,19 @@ BossArt draw_boss3() {
     for (const Pose& p : poses) {
         int ox = -p.lean, oy = -p.rise;
         std::vector<Grid> parts = {
-            draw_leg(62, 58 + oy / 2, p.hind_foot + 8, p.hind_lift, false, true),
-            draw_leg(32 + ox, 54 + oy, p.front_foot + 8, p.front_lift, false, false),
+            draw_leg(58, 50 + oy / 2, p.hind_foot + 7, p.hind_lift, false, true),
+            draw_leg(30 + ox, 46 + oy, p.front_foot + 7, p.front_lift, false, false),
             draw_cone(p.flare),
             draw_body(p.squash),
             heads[p.mouth],
-            draw_leg(58, 62 + oy / 2, p.hind_foot, p.hind_lift, true, true),
-            draw_leg(26 + ox, 58 + oy, p.front_foot, p.front_lift, true, false),
+            draw_leg(54, 52 + oy / 2, p.hind_foot, p.hind_lift, true, true),
+            draw_leg(25 + ox, 49 + oy, p.front_foot, p.front_lift, true, false),
         };
         std::vector<Placement> plan = {{0, 0, 0},
                                        {1, 0, 0},
-                                       {2, 34 + ox, 12 + oy + p.squash},
-                                       {3, 12 + ox, 22 + oy},
-                                       {4, 2 + ox, 28 + oy + p.squash / 2},
+                                       {2, 33 + ox, 11 + oy + p.squash},
+                                       {3, 14 + ox, 17 + oy},
+                                       {4, 4 + ox, 22 + oy + p.squash / 2},
                                        {5, 0, 0},
                                        {6, 0, 0}};
         art.left.push_back(compose_frame(80, 80, parts, plan));
