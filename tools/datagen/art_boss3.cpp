@@ -106,7 +106,7 @@ const Pose poses[16] = {
     {0, 1, 2, 1, 1, 18, 0, 50, 0},
     // stomp: rearing up on its hind legs, then crashing down
     {5, -2, -3, 1, 2, 22, 11, 50, 0},
-    {8, -3, -4, 2, 3, 24, 16, 52, 0},
+    {7, -3, -4, 2, 3, 24, 16, 52, 0},
     {0, 1, 4, 2, 3, 16, 0, 48, 0},
     {0, 0, 3, 0, 2, 20, 0, 50, 0},
 };
@@ -132,7 +132,7 @@ BossArt draw_boss3() {
         };
         std::vector<Placement> plan = {{0, 0, 0},
                                        {1, 0, 0},
-                                       {2, 33 + ox, 11 + oy + p.squash},
+                                       {2, 33 + ox, 12 + oy + p.squash},
                                        {3, 14 + ox, 17 + oy},
                                        {4, 4 + ox, 22 + oy + p.squash / 2},
                                        {5, 0, 0},
