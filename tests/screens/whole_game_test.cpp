@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "gameplay/attempt.h"
+#include "gameplay/blocks.h"
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
 #include "gameplay/boss_dialogue.h"
 #include "gameplay/contacts.h"
+#include "gameplay/items.h"
 #include "gameplay/player.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -138,17 +140,47 @@ std::deque<int> wheel_taps(const std::string& text) {
     return buttons;
 }
 
-// Pictures of one fight, each taken once at its moment, when a folder is named.
+// Pictures of one fight, when a folder is named: each is wanted from its moment on and taken
+// on the first frame drawn with the heroine in sight (she blinks while she is invulnerable);
+// the hit flash once with the blinking boss hidden and once with it shown.
+enum Picture : unsigned {
+    DIALOGUE = 1u << 0,
+    ATTACK = 1u << 1,
+    WEAPON = 1u << 6,
+    HIT_HIDDEN = 1u << 2,
+    HIT_SHOWN = 1u << 3,
+    PHASE = 1u << 4,
+    DEFEAT = 1u << 5,
+};
 struct FightPictures {
     const char* dir = std::getenv("KESTRUNE_SCREENSHOTS");
-    int boss = 0;
-    unsigned taken = 0;
-    void take(unsigned which, const char* what) {
-        if (!dir || (taken & which)) return;
-        taken |= which;
-        const std::string path =
-            std::string(dir) + "/boss" + std::to_string(boss) + "_" + what + ".bmp";
-        SDL_SaveBMP(screen, path.c_str());
+    int boss_number = 0;
+    unsigned wanted = 0, taken = 0;
+
+    void want(unsigned which) { wanted |= which & ~taken; }
+    void take_wanted() {
+        static const struct {
+            Picture which;
+            const char* name;
+        } names[] = {{DIALOGUE, "1_dialogue"},
+                     {ATTACK, "2_attack"},
+                     {WEAPON, "2_weapon"},
+                     {HIT_HIDDEN, "3_hit_flash_hidden"},
+                     {HIT_SHOWN, "3_hit_flash_shown"},
+                     {PHASE, "4_phase"},
+                     {DEFEAT, "5_defeat"}};
+        if (!dir || (player.invulnerable & 4) != 0) return;
+        const bool boss_hidden = boss.flash != 0 && (boss.flash & 4) != 0;
+        for (const auto& n : names) {
+            if (!(wanted & n.which)) continue;
+            if (n.which == HIT_HIDDEN && !boss_hidden) continue;
+            if (n.which == HIT_SHOWN && (boss_hidden || boss.flash == 0)) continue;
+            const std::string path =
+                std::string(dir) + "/boss" + std::to_string(boss_number) + "_" + n.name + ".bmp";
+            SDL_SaveBMP(screen, path.c_str());
+            wanted &= ~n.which;
+            taken |= n.which;
+        }
     }
 };
 
@@ -189,7 +221,7 @@ struct BossStagePlayer {
                 break;
             case STATE_PLAY:
                 player_shield = 1;
-                player.invulnerable = 48;
+                if (player.invulnerable < 8) player.invulnerable = 48;
                 set_held_buttons(fighter.next());
                 break;
             default:
@@ -205,8 +237,9 @@ struct BossStagePlayer {
             const char* line = boss_dialogue_text();
             if (line && line != line_shown) visit.dialogue_lines++;
             line_shown = line;
-            if (dialogue_frames == 100) pictures.take(1, "1_dialogue");
+            if (dialogue_frames == 100) pictures.want(DIALOGUE);
         }
+        pictures.take_wanted();
         if (run.state != STATE_PLAY) return;
         if (boss.state >= 1 && boss.state <= 5) visit.boss_states_seen |= 1 << boss.state;
         if (boss.hit_points < hit_points) visit.hits++;
@@ -215,12 +248,16 @@ struct BossStagePlayer {
             frames_since_phase = 0;
         }
         const bool action = boss.state == 3 || boss.state == 4;
-        if (action && boss.state_time >= 2 && boss.flash == 0) pictures.take(2, "2_attack");
+        if (action && boss.state_time >= 2 && boss.flash == 0) pictures.want(ATTACK);
+        // What its attacks leave in the arena: its shots, cracks in the floor, falling rocks.
+        const bool shot_under_way = boss_shots.count > 0 && boss_shots.age[0] == 12;
+        if (shot_under_way || cracking_blocks.count > 0 || falling_rocks.count > 0)
+            pictures.want(WEAPON);
         if (boss.hit_points < hit_points && boss.hit_points > 0 && frames_since_phase < 0)
-            pictures.take(4, "3_hit_flash");
-        if (frames_since_phase >= 0 && ++frames_since_phase == 30) pictures.take(8, "4_phase");
+            pictures.want(HIT_HIDDEN | HIT_SHOWN);
+        if (frames_since_phase >= 0 && ++frames_since_phase == 30) pictures.want(PHASE);
         if (boss.hit_points == 0 && frames_since_defeat < 0) frames_since_defeat = 0;
-        if (frames_since_defeat >= 0 && ++frames_since_defeat == 8) pictures.take(16, "5_defeat");
+        if (frames_since_defeat >= 0 && ++frames_since_defeat == 8) pictures.want(DEFEAT);
     }
 };
 
@@ -257,7 +294,7 @@ int whole_game_run(const char* name, int background, int song, int tileset, int 
     }
     BossStagePlayer stage_player;
     FightPictures pictures;
-    pictures.boss = boss_index;
+    pictures.boss_number = boss_index;
     for (int frame = 0;; frame++) {
         if (frame > FIGHT_FRAME_LIMIT) {
             ADD_FAILURE() << visit.name << " took too long: boss hit points " << boss.hit_points
