@@ -33,6 +33,7 @@
 #include "screens/game_flow.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
+#include "screens/stage_view.h"
 #include "screens/story.h"
 #include "screens/wheel.h"
 #include "support/boss_players.h"
@@ -51,6 +52,7 @@ struct Visit {
     bool played = false;  // run by the real state loop
     int boss = -1;        // boss_index during the run
     int first_state = -1;
+    std::string background;    // the picture the run drew behind the scene, "" for none
     std::vector<int> states;   // the states the run went through, in order
     int dialogue_lines = 0;    // lines of the boss dialogue shown
     int hits = 0;              // blows that cost the boss hit points
@@ -261,6 +263,11 @@ struct BossStagePlayer {
     }
 };
 
+// The arenas of bosses 0 to 5 have pictures of their own; the last boss's chase runs in front
+// of its world's stage picture.
+const char* const arena_backgrounds[7] = {"boss0bkg", "boss1bkg", "boss2bkg",   "boss3bkg",
+                                          "boss4bkg", "boss5bkg", "background4"};
+
 bool went_through(const Visit& visit, int state) {
     for (int s : visit.states)
         if (s == state) return true;
@@ -287,6 +294,8 @@ int whole_game_run(const char* name, int background, int song, int tileset, int 
     visit.played = true;
     visit.boss = boss_index;
     visit.first_state = run.state;
+    if (stage_background && background >= 0 && background < BACKGROUND_COUNT)
+        visit.background = background_names[background];
     visit.states.push_back(run.state);
     const bool give_up = ending_frames > 0 || (title && title_taps.queue.empty());
     if (give_up) {
@@ -365,6 +374,7 @@ TEST(WholeGame, AScriptedPlayerBeatsEveryBossThroughTheGameFlowAndReachesTheEndi
         // as the flow asks, but a boss stage always begins with its dialogue.
         EXPECT_EQ(v.start_state, b == 0 ? STATE_WORLD_INTRO : STATE_GET_READY);
         EXPECT_EQ(v.first_state, STATE_BOSS_DIALOGUE);
+        EXPECT_EQ(v.background, arena_backgrounds[b]);
         EXPECT_EQ(v.dialogue_lines, b == 6 ? 11 : 5) << "every line was shown";
         EXPECT_TRUE(went_through(v, STATE_PLAY));
         EXPECT_GT(v.hits, 0);
