@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "gameplay/attempt.h"
 #include "gameplay/blocks.h"
@@ -68,6 +69,16 @@ constexpr OwnAttacks own_attacks[] = {
     {2, THROW | CHARGE},      {3, AIMED_SHOT | ESCAPE_BURST}, {4, CRACKS | FLOOR_WAVE},
     {5, STRIKE | ROAR_ROCKS}, {6, BOUNCING_SHOT | DROP_IN},
 };
+
+std::string attack_names(unsigned attacks) {
+    static const char* const names[] = {"throw",         "charge",     "aimed shot", "escape burst",
+                                        "cracks",        "floor wave", "strike",     "roar rocks",
+                                        "bouncing shot", "drop-in"};
+    std::string text;
+    for (int i = 0; i < 10; i++)
+        if (attacks & (1u << i)) text += std::string(text.empty() ? "" : ", ") + names[i];
+    return text.empty() ? "none" : text;
+}
 
 bool wave_on_floor() {
     for (int c = 0; c < 40; c++) {
@@ -158,7 +169,8 @@ TEST_P(BossFightMore, AScriptedPlayerWinsTheFightAndTheStageReachesItsSummary) {
     EXPECT_TRUE(states_seen & (1 << 5)) << "it went through its own sequence";
     for (const OwnAttacks& own : own_attacks) {
         if (own.world != world) continue;
-        EXPECT_EQ(attacks_seen & own.attacks, own.attacks) << "attacks seen " << attacks_seen;
+        EXPECT_EQ(attacks_seen & own.attacks, own.attacks)
+            << "missing: " << attack_names(own.attacks & ~attacks_seen);
     }
     EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200));
     EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_STAGE_SUMMARY; }, 400));
