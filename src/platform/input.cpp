@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
+#include "platform/joystick.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
 
@@ -81,7 +82,24 @@ void close_pad() {
 }
 
 void refresh_pad() {
-    if (joystick != nullptr) pad_state_source(joystick->buttons);
+    if (joystick == nullptr) return;
+    pad_state_source(joystick->buttons);
+    read_game_pad(joystick->buttons);
+}
+
+int current_button_number(int button) {
+    switch (button) {
+        case 8:
+            return PAD_START;
+        case 9:
+            return PAD_SELECT;
+        case 12:
+            return PAD_JUMP;
+        case 14:
+            return PAD_FIRE;
+        default:
+            return button;
+    }
 }
 
 int pad_button(int b) {
