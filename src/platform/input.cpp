@@ -87,19 +87,15 @@ void refresh_pad() {
     read_game_pad(joystick->buttons);
 }
 
+// The keyboard's START, SELECT, jump and fire numbers before the game pad's buttons came.
+constexpr struct {
+    int old_number, button;
+} renumbered_buttons[] = {{8, PAD_START}, {9, PAD_SELECT}, {12, PAD_JUMP}, {14, PAD_FIRE}};
+
 int current_button_number(int button) {
-    switch (button) {
-        case 8:
-            return PAD_START;
-        case 9:
-            return PAD_SELECT;
-        case 12:
-            return PAD_JUMP;
-        case 14:
-            return PAD_FIRE;
-        default:
-            return button;
-    }
+    for (const auto& r : renumbered_buttons)
+        if (r.old_number == button) return r.button;
+    return button;
 }
 
 int pad_button(int b) {
