@@ -10,6 +10,8 @@
 
 #include "platform/input.h"
 #include "platform/joystick.h"
+#include "platform/video.h"
+#include "screens/menu_draw.h"
 #include "screens/passwords.h"
 #include "screens/stage.h"
 #include "screens/title.h"
@@ -125,6 +127,31 @@ TEST_F(GamePadGame, ThePadAloneReachesTheOptionsAndRebindsStartJumpAndFire) {
     press({B});
     EXPECT_EQ(game.run.state, STATE_MENU_START);
     EXPECT_EQ(fake_joystick.bad_queries, 0);
+}
+
+TEST_F(GamePadGame, ConfigurePadIsOfferedUnlessThereIsNoPadAtAll) {
+    options_cursor = OPTION_PAD;
+    binding_active = 0;
+    // The right end of the value drawn beside "CONFIGURE PAD": "NOT AVAILABLE" is two letters
+    // longer than "PRESS START".
+    auto value_end = [&] {
+        SDL_FillRect(screen, nullptr, 0);
+        draw_title_screen(STATE_OPTIONS);
+        int end = -1;
+        for (int y = 136; y < 144; y++)
+            for (int x = 0; x < SCREEN_W; x++)
+                if (game.rgb(x, y) != 0) end = x;
+        return end;
+    };
+    const int with_game_pad = value_end();
+    close_game_pad();
+    const int keyboard_only = value_end();
+    close_pad();
+    const int no_pad = value_end();
+    open_pad();
+    EXPECT_GT(with_game_pad, 0);
+    EXPECT_EQ(keyboard_only, with_game_pad);
+    EXPECT_GT(no_pad, keyboard_only);
 }
 
 }  // namespace
