@@ -278,7 +278,7 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
 }
 
 const char* const SETTINGS_AFTER =
-    "vol_music=95\nvol_sound=15\nfast=0\nj_jump=12\nj_fire=14\nj_start=8\n"
+    "vol_music=95\nvol_sound=15\nfast=0\nj_jump=20\nj_fire=22\nj_start=27\n"
     "j_up=0\nj_down=4\nj_left=2\nj_right=6\n";
 
 TEST(MainRoad, ANewPlayerPlaysLosesEntersANameContinuesAndTypesAPassword) {
