@@ -52,7 +52,8 @@ const char* game_program = KESTRUNE_GAME;
 struct RunFigures {
     double cpu_s = 0;
     double wall_s = 0;
-    long frames = 0;  // play only
+    long frames = 0;  // play only: every frame, those in STATE_PLAY, the drawings skipped
+    long playing = 0;
     long skipped = 0;
     double pct() const { return wall_s > 0 ? 100.0 * cpu_s / wall_s : 0; }
 };
@@ -145,7 +146,7 @@ void start_first_stage(StageRun& run) {
 }
 
 // The child's side of a play run: start-up, then the first stage until the seconds are up.
-// Writes the frames and the skipped drawings to fd.
+// Writes the frames, the frames in play and the skipped drawings to fd.
 [[noreturn]] void play_in_child(const std::string& folder, double seconds, int fd) {
     if (chdir(folder.c_str()) != 0) _exit(1);
     pad_state_source = read_script_pad;
@@ -156,7 +157,7 @@ void start_first_stage(StageRun& run) {
     open_archive("w1", WORLD_ARCHIVE_SLOT);
     StageRun run{};
     start_first_stage(run);
-    long counts[2] = {0, 0};
+    long counts[3] = {0, 0, 0};
     long frame = 0;
     const double end = now_s() + seconds;
     while (now_s() < end) {
@@ -175,7 +176,8 @@ void start_first_stage(StageRun& run) {
             start_first_stage(run);
         }
         counts[0]++;
-        counts[1] += skip_draw;
+        counts[1] += run.state == STATE_PLAY;
+        counts[2] += skip_draw;
     }
     if (write(fd, counts, sizeof counts) != ssize_t(sizeof counts)) _exit(1);
     _exit(0);
@@ -192,7 +194,7 @@ RunFigures run_play(const std::string& folder, double seconds) {
         play_in_child(folder, seconds, out[1]);
     }
     close(out[1]);
-    long counts[2] = {0, 0};
+    long counts[3] = {0, 0, 0};
     const bool read_all = read(out[0], counts, sizeof counts) == ssize_t(sizeof counts);
     close(out[0]);
     int status = 0;
@@ -201,7 +203,8 @@ RunFigures run_play(const std::string& folder, double seconds) {
     figures.wall_s = now_s() - start;
     figures.cpu_s = children_cpu_s() - cpu_before;
     figures.frames = counts[0];
-    figures.skipped = counts[1];
+    figures.playing = counts[1];
+    figures.skipped = counts[2];
     if (!read_all || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "the play run ended with status %d\n", status);
     return figures;
@@ -256,9 +259,10 @@ int main(int argc, char** argv) {
         fs::remove_all(folder);
         std::printf(
             "run %d: title %.2f s cpu in %.2f s (%.1f %%); play %.2f s cpu in %.2f s "
-            "(%.1f %%), %ld frames, %ld drawings skipped\n",
+            "(%.1f %%), %ld frames (%ld in play), %ld drawings skipped\n",
             i + 1, title.back().cpu_s, title.back().wall_s, title.back().pct(), play.back().cpu_s,
-            play.back().wall_s, play.back().pct(), play.back().frames, play.back().skipped);
+            play.back().wall_s, play.back().pct(), play.back().frames, play.back().playing,
+            play.back().skipped);
         std::fflush(stdout);
     }
     print_line("title", title);
