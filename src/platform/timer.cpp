@@ -4,8 +4,8 @@
 // clock: 7372 ticks per millisecond, truncated to 32 bits so that it wraps like the real one
 // (the millisecond clock falls back to 0 after 582,605 ms).
 //
-// Waits on the monotonic counter sleep through all but their last couple of milliseconds and
-// spin only that rest, so a wait still ends on the tick it always did without keeping a
+// Waits on the monotonic counter sleep through all but their last 1.5 milliseconds and spin
+// only that rest, so a wait still ends on the tick it always did without keeping a
 // processor core busy. A replaced counter source (the tests' scripted clock) cannot be slept
 // on: its waits spin on it, reading it exactly as often as they always have.
 #include "platform/timer.h"
@@ -15,8 +15,10 @@
 
 #include <algorithm>
 
-// A sleeping thread wakes a little after its deadline; the wait spins this last stretch.
-constexpr int64_t spin_margin_ns = 2000000;
+// A sleeping thread wakes a little after its deadline (tens of microseconds on an idle
+// machine); the wait spins this last stretch. All of it is processor time, 60 times a second:
+// 1.5 ms a frame is 9 % of a core, which leaves room for the game's own work under 15 %.
+constexpr int64_t spin_margin_ns = 1500000;
 
 static uint32_t counter_at(const timespec& t) {
     uint64_t ms = uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000;
