@@ -26,7 +26,7 @@ constexpr int MIX_RATE = 44100;
 Mix_Music* load_music(const std::vector<uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     Mix_Music* music = Mix_LoadMUS_RW(rw);
-    SDL_FreeRW(rw);
+    SDL_RWclose(rw);
     return music;
 }
 
