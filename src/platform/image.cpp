@@ -127,7 +127,7 @@ SDL_Surface* load_bitmap(int slot, const char* name, int keyed) {
         // Copy the reason before the releases below can overwrite it.
         char reason[256];
         std::snprintf(reason, sizeof reason, "%s", sdl_error_text());
-        if (stream) SDL_FreeRW(stream);
+        if (stream) SDL_RWclose(stream);
         std::free(bytes);
         exit_with_error("Unable to load bitmap", reason);
     }
@@ -140,7 +140,7 @@ SDL_Surface* load_bitmap(int slot, const char* name, int keyed) {
         converted = SDL_ConvertSurface(picture, screen->format, SDL_HWSURFACE | SDL_SRCCOLORKEY);
     }
     SDL_FreeSurface(picture);
-    SDL_FreeRW(stream);
+    SDL_RWclose(stream);
     std::free(bytes);
     return converted;
 }
