@@ -1,0 +1,170 @@
+#include "platform/blit.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Whether the pixels may be copied as they are: same format, no per-pixel or surface alpha,
+// direct access to both pixel buffers.
+bool plain_copy_possible(const SDL_Surface* src, const SDL_Surface* dst) {
+    if (src == dst || !src->pixels || !dst->pixels) return false;
+    if (SDL_MUSTLOCK(src) || SDL_MUSTLOCK(dst) || src->locked || dst->locked) return false;
+    if (src->flags & (SDL_SRCALPHA | SDL_RLEACCEL | SDL_HWACCEL)) return false;
+    const SDL_PixelFormat* a = src->format;
+    const SDL_PixelFormat* b = dst->format;
+    const int bpp = a->BytesPerPixel;
+    return (bpp == 2 || bpp == 3) && bpp == b->BytesPerPixel && a->Amask == 0 && b->Amask == 0 &&
+           a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask;
+}
+
+struct Copy {
+    const uint8_t* from;
+    uint8_t* to;
+    int from_pitch, to_pitch;
+    int w, h;  // pixels
+};
+
+// Rows of a fixed byte count (an 8-pixel tile) let the compiler copy each in a few moves.
+template <int ROW_BYTES>
+void copy_fixed_rows(const Copy& c) {
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) std::memcpy(d, s, ROW_BYTES);
+}
+
+void copy_rows(const Copy& c, int bpp) {
+    const int row_bytes = c.w * bpp;
+    if (row_bytes == 16) return copy_fixed_rows<16>(c);
+    if (row_bytes == 24) return copy_fixed_rows<24>(c);
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) std::memcpy(d, s, row_bytes);
+}
+
+typedef uint16_t Pixels16 __attribute__((vector_size(16)));
+
+// Eight 16-bit pixels at a time: the destination keeps its pixel where the source has the key.
+void copy_keyed_16(const Copy& c, uint32_t key) {
+    if (key > 0xFFFF) {  // no pixel can match: a plain copy
+        copy_rows(c, 2);
+        return;
+    }
+    const uint16_t k = uint16_t(key);
+    const Pixels16 keys = {k, k, k, k, k, k, k, k};
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) {
+        int x = 0;
+        for (; x + 8 <= c.w; x += 8) {
+            Pixels16 from, to;
+            std::memcpy(&from, s + 2 * x, 16);
+            std::memcpy(&to, d + 2 * x, 16);
+            const Pixels16 keyed = Pixels16(from == keys);
+            to = (to & keyed) | (from & ~keyed);
+            std::memcpy(d + 2 * x, &to, 16);
+        }
+        for (; x < c.w; x++) {
+            uint16_t v;
+            std::memcpy(&v, s + 2 * x, 2);
+            if (v != k) std::memcpy(d + 2 * x, &v, 2);
+        }
+    }
+}
+
+uint32_t read_pixel_24(const uint8_t* p) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
+#else
+    return (uint32_t(p[0]) << 16) | (p[1] << 8) | p[2];
+#endif
+}
+
+void copy_keyed_24(const Copy& c, uint32_t key) {
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) {
+        for (int x = 0; x < 3 * c.w; x += 3) {
+            if (read_pixel_24(s + x) == key) continue;
+            d[x] = s[x];
+            d[x + 1] = s[x + 1];
+            d[x + 2] = s[x + 2];
+        }
+    }
+}
+
+}  // namespace
+
+int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect) {
+    if (!src || !dst || !plain_copy_possible(src, dst))
+        return SDL_UpperBlit(src, src_rect, dst, dest_rect);
+    SDL_Rect whole = {0, 0, 0, 0};
+    if (!dest_rect) dest_rect = &whole;
+    // The source window, clipped to the source surface.
+    int sx, sy, w, h;
+    if (src_rect) {
+        sx = src_rect->x;
+        w = src_rect->w;
+        if (sx < 0) {
+            w += sx;
+            dest_rect->x = Sint16(dest_rect->x - sx);
+            sx = 0;
+        }
+        if (src->w - sx < w) w = src->w - sx;
+        sy = src_rect->y;
+        h = src_rect->h;
+        if (sy < 0) {
+            h += sy;
+            dest_rect->y = Sint16(dest_rect->y - sy);
+            sy = 0;
+        }
+        if (src->h - sy < h) h = src->h - sy;
+    } else {
+        sx = sy = 0;
+        w = src->w;
+        h = src->h;
+    }
+    // The target, clipped to the destination's clip rectangle.
+    const SDL_Rect& clip = dst->clip_rect;
+    int over = clip.x - dest_rect->x;
+    if (over > 0) {
+        w -= over;
+        dest_rect->x = Sint16(dest_rect->x + over);
+        sx += over;
+    }
+    over = dest_rect->x + w - clip.x - clip.w;
+    if (over > 0) w -= over;
+    over = clip.y - dest_rect->y;
+    if (over > 0) {
+        h -= over;
+        dest_rect->y = Sint16(dest_rect->y + over);
+        sy += over;
+    }
+    over = dest_rect->y + h - clip.y - clip.h;
+    if (over > 0) h -= over;
+    if (w <= 0 || h <= 0) {
+        dest_rect->w = dest_rect->h = 0;
+        return 0;
+    }
+    dest_rect->w = Uint16(w);
+    dest_rect->h = Uint16(h);
+    const int bpp = src->format->BytesPerPixel;
+    const Copy c = {
+        static_cast<const uint8_t*>(src->pixels) + sy * src->pitch + sx * bpp,
+        static_cast<uint8_t*>(dst->pixels) + dest_rect->y * dst->pitch + dest_rect->x * bpp,
+        src->pitch,
+        dst->pitch,
+        w,
+        h};
+    if (!(src->flags & SDL_SRCCOLORKEY)) {
+        copy_rows(c, bpp);
+        return 0;
+    }
+    const uint32_t key = src->format->colorkey;
+    if (bpp == 2) {
+        copy_keyed_16(c, key);
+    } else {
+        copy_keyed_24(c, key);
+    }
+    return 0;
+}
