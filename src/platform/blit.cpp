@@ -93,7 +93,56 @@ void copy_keyed_24(const Copy& c, uint32_t key) {
     }
 }
 
+// The 8x8 tile copies: one row of eight pixels at a time.
+void copy_tile_16(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool keyed,
+                  uint32_t key) {
+    if (!keyed || key > 0xFFFF) {
+        for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 16);
+        return;
+    }
+    const uint16_t k = uint16_t(key);
+    const Pixels16 keys = {k, k, k, k, k, k, k, k};
+    for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) {
+        Pixels16 from, to;
+        std::memcpy(&from, s, 16);
+        std::memcpy(&to, d, 16);
+        const Pixels16 keep = Pixels16(from == keys);
+        to = (to & keep) | (from & ~keep);
+        std::memcpy(d, &to, 16);
+    }
+}
+
+void copy_tile_24(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool keyed,
+                  uint32_t key) {
+    if (!keyed) {
+        for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 24);
+        return;
+    }
+    const Copy c = {s, d, s_pitch, d_pitch, 8, 8};
+    copy_keyed_24(c, key);
+}
+
 }  // namespace
+
+void blit_tile8(SDL_Surface* tile, SDL_Surface* dst, int x, int y) {
+    const SDL_Rect& clip = dst->clip_rect;
+    if (tile->w < 8 || tile->h < 8 || x < clip.x || y < clip.y || x + 8 > clip.x + clip.w ||
+        y + 8 > clip.y + clip.h || !plain_copy_possible(tile, dst)) {
+        SDL_Rect window = {0, 0, 8, 8};
+        SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+        blit_surface(tile, &window, dst, &to);
+        return;
+    }
+    const int bpp = dst->format->BytesPerPixel;
+    const auto* s = static_cast<const uint8_t*>(tile->pixels);
+    auto* d = static_cast<uint8_t*>(dst->pixels) + y * dst->pitch + x * bpp;
+    const bool keyed = (tile->flags & SDL_SRCCOLORKEY) != 0;
+    if (bpp == 2) {
+        copy_tile_16(s, tile->pitch, d, dst->pitch, keyed, tile->format->colorkey);
+    } else {
+        copy_tile_24(s, tile->pitch, d, dst->pitch, keyed, tile->format->colorkey);
+    }
+}
 
 int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect) {
     if (!src || !dst || !plain_copy_possible(src, dst))

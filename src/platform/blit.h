@@ -10,3 +10,7 @@
 // without alpha that need no locking are copied row by row; everything else (alpha,
 // palettes, run-length encoding, hardware surfaces, locked surfaces) goes to SDL_UpperBlit.
 int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect);
+// The top-left 8x8 pixels of tile at (x, y) of dst: blit_surface with the source window
+// {0, 0, 8, 8}, quicker for a tile wholly inside the destination's clip rectangle. Both
+// surfaces must exist.
+void blit_tile8(SDL_Surface* tile, SDL_Surface* dst, int x, int y);
