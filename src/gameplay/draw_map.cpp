@@ -105,6 +105,12 @@ static SDL_Surface* pattern_frame(int world, int p, int code) {
 static void draw_cell(const LiquidView& v, int world, int c, int i, int r, int x, int code,
                       int mark, int last_column, int bonus) {
     int y = 8 * r;
+    // The common cell first: a lone tile that is not liquid.
+    if (mark == 0 && (code < 8 || code > 10) && code != LIQUID_CODE &&
+        tile_class(world, code) <= TILE_MARKER) {
+        if (SDL_Surface* tile = single_tile(world, code)) blit_tile8(tile, screen, x, y);
+        return;
+    }
     bool column_top = mark != MARK_COVERED && mark >= MARK_TOP_COLUMN;
     int j = column_top ? (mark >> 8) & 15 : 0;
     bool drawable = tile_class(world, code) <= TILE_MARKER && mark != MARK_COVERED &&
@@ -198,20 +204,21 @@ void draw_map_layer(int plane, int camera, int bonus) {
     for (int c = first; c < end; c++) {
         int i = c - first;
         int x = x0 + 8 * i;
-        const int top = cell_index(c, 0);
-        for (int r = 0; r < MAP_ROWS; r++) {
-            // Most cells are empty: four in a row are passed over with one test.
-            if (r % 4 == 0 && r + 4 <= MAP_ROWS) {
-                uint64_t four;
-                std::memcpy(&four, tiles + top + r, sizeof four);
-                if (four == 0) {
-                    r += 3;
-                    continue;
-                }
+        const uint16_t* column = tiles + cell_index(c, 0);
+        const uint16_t* column_marks = marks + cell_index(c, 0);
+        // Most cells are empty: the column is read as eight words of four cells, and a word
+        // of four empty cells is passed over with one test.
+        static_assert(MAP_ROWS <= 32);
+        uint64_t words[8] = {};
+        std::memcpy(words, column, MAP_ROWS * sizeof *column);
+        for (int k = 0; k < 8; k++) {
+            if (words[k] == 0) continue;
+            const int last = 4 * k + 4 < MAP_ROWS ? 4 * k + 4 : MAP_ROWS;
+            for (int r = 4 * k; r < last; r++) {
+                const int code = column[r];
+                if (code != 0)
+                    draw_cell(v, world, c, i, r, x, code, column_marks[r], c + 1 >= end, bonus);
             }
-            int code = tiles[top + r];
-            if (code == 0) continue;
-            draw_cell(v, world, c, i, r, x, code, marks[top + r], c + 1 >= end, bonus);
         }
     }
     if (plane == 1) draw_plane_markers(camera);

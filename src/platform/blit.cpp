@@ -5,17 +5,21 @@
 
 namespace {
 
-// Whether the pixels may be copied as they are: same format, no per-pixel or surface alpha,
-// direct access to both pixel buffers.
-bool plain_copy_possible(const SDL_Surface* src, const SDL_Surface* dst) {
-    if (src == dst || !src->pixels || !dst->pixels) return false;
-    if (SDL_MUSTLOCK(src) || SDL_MUSTLOCK(dst) || src->locked || dst->locked) return false;
-    if (src->flags & (SDL_SRCALPHA | SDL_RLEACCEL | SDL_HWACCEL)) return false;
+// Whether the pixels may be copied as they are: same 16 or 24-bit format, no per-pixel or
+// surface alpha, direct access to both pixel buffers (no locking needed, none held). The
+// tests are gathered into one word so that a tile pays for few branches.
+inline __attribute__((always_inline)) bool plain_copy_possible(const SDL_Surface* src,
+                                                               const SDL_Surface* dst) {
+    constexpr Uint32 LOCKING = SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RLEACCEL;
     const SDL_PixelFormat* a = src->format;
     const SDL_PixelFormat* b = dst->format;
-    const int bpp = a->BytesPerPixel;
-    return (bpp == 2 || bpp == 3) && bpp == b->BytesPerPixel && a->Amask == 0 && b->Amask == 0 &&
-           a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask;
+    const Uint32 refused = (src->flags & (LOCKING | SDL_SRCALPHA | SDL_HWACCEL)) |
+                           (dst->flags & LOCKING) | Uint32(src->offset) | Uint32(dst->offset) |
+                           src->locked | dst->locked | (a->Rmask ^ b->Rmask) |
+                           (a->Gmask ^ b->Gmask) | (a->Bmask ^ b->Bmask) | a->Amask | b->Amask |
+                           Uint32(a->BytesPerPixel ^ b->BytesPerPixel);
+    return refused == 0 && src != dst && src->pixels && dst->pixels &&
+           (a->BytesPerPixel == 2 || a->BytesPerPixel == 3);
 }
 
 struct Copy {
@@ -97,11 +101,13 @@ void copy_keyed_24(const Copy& c, uint32_t key) {
 void copy_tile_16(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool keyed,
                   uint32_t key) {
     if (!keyed || key > 0xFFFF) {
+#pragma GCC unroll 8
         for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 16);
         return;
     }
     const uint16_t k = uint16_t(key);
     const Pixels16 keys = {k, k, k, k, k, k, k, k};
+#pragma GCC unroll 8
     for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) {
         Pixels16 from, to;
         std::memcpy(&from, s, 16);
@@ -115,6 +121,7 @@ void copy_tile_16(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool k
 void copy_tile_24(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool keyed,
                   uint32_t key) {
     if (!keyed) {
+#pragma GCC unroll 8
         for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 24);
         return;
     }
