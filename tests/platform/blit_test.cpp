@@ -117,3 +117,53 @@ TEST_P(BlitTest, ANullTargetRectangleDrawsAtTheTopLeftCorner) {
     SDL_FreeSurface(by_sdl);
     SDL_FreeSurface(picture);
 }
+
+// The tile copy takes the top-left 8x8 of its tile; every place from wholly outside to wholly
+// inside, across each edge of the surface and of a clip rectangle, against SDL.
+TEST_P(BlitTest, TileCopyDrawsWhatSdlDrawsAtEveryPlace) {
+    struct Case {
+        const char* what;
+        int w, h;
+        bool keyed;
+        int alpha;
+        bool clipped_target;
+    };
+    const Case cases[] = {
+        {"keyed tile", 8, 8, true, 255, false},
+        {"opaque tile", 8, 8, false, 255, false},
+        {"keyed tile into a clip rectangle", 8, 8, true, 255, true},
+        {"larger picture: its corner", 24, 16, false, 255, false},
+        {"picture smaller than a tile", 5, 8, true, 255, false},
+        {"translucent tile (left to SDL)", 8, 8, false, 100, false},
+    };
+    std::mt19937 rng(77);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* tile = random_picture(rng, c.w, c.h, c.keyed);
+        if (c.alpha < 255) SDL_SetAlpha(tile, SDL_SRCALPHA, Uint8(c.alpha));
+        SDL_Surface* by_sdl = random_picture(rng, 320, 240, false);
+        SDL_Surface* by_copy = create_screen_surface(320, 240, 0);
+        SDL_UpperBlit(by_sdl, nullptr, by_copy, nullptr);
+        if (c.clipped_target) {
+            SDL_Rect clip = {40, 30, 100, 50};
+            SDL_SetClipRect(by_sdl, &clip);
+            SDL_SetClipRect(by_copy, &clip);
+        }
+        const int xs[] = {-9,  -8,  -7,  -1,  0,   1,   33,  39,  40,  41,
+                          135, 136, 137, 139, 140, 311, 312, 313, 319, 320};
+        const int ys[] = {-9, -8, -5, 0,  3,   25,  29,  30,  31,
+                          75, 76, 79, 80, 231, 232, 233, 239, 240};
+        for (int x : xs) {
+            for (int y : ys) {
+                SDL_Rect window = {0, 0, 8, 8};
+                SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+                SDL_UpperBlit(tile, &window, by_sdl, &to);
+                blit_tile8(tile, by_copy, x, y);
+                ASSERT_TRUE(same_surface_pixels(by_copy, by_sdl)) << x << "," << y;
+            }
+        }
+        SDL_FreeSurface(by_copy);
+        SDL_FreeSurface(by_sdl);
+        SDL_FreeSurface(tile);
+    }
+}
