@@ -118,8 +118,8 @@ void copy_tile_16(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool k
     }
 }
 
-void copy_tile_24(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool keyed,
-                  uint32_t key) {
+__attribute__((noinline)) void copy_tile_24(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch,
+                                            bool keyed, uint32_t key) {
     if (!keyed) {
 #pragma GCC unroll 8
         for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 24);
@@ -129,15 +129,21 @@ void copy_tile_24(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool k
     copy_keyed_24(c, key);
 }
 
+// Kept out of the tile copy's straight road, which then needs no stack frame of its own.
+__attribute__((noinline)) void blit_tile8_by_rectangles(SDL_Surface* tile, SDL_Surface* dst, int x,
+                                                        int y) {
+    SDL_Rect window = {0, 0, 8, 8};
+    SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+    blit_surface(tile, &window, dst, &to);
+}
+
 }  // namespace
 
 void blit_tile8(SDL_Surface* tile, SDL_Surface* dst, int x, int y) {
     const SDL_Rect& clip = dst->clip_rect;
     if (tile->w < 8 || tile->h < 8 || x < clip.x || y < clip.y || x + 8 > clip.x + clip.w ||
         y + 8 > clip.y + clip.h || !plain_copy_possible(tile, dst)) {
-        SDL_Rect window = {0, 0, 8, 8};
-        SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-        blit_surface(tile, &window, dst, &to);
+        blit_tile8_by_rectangles(tile, dst, x, y);
         return;
     }
     const int bpp = dst->format->BytesPerPixel;
