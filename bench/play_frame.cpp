@@ -229,7 +229,9 @@ void report_frame_instructions() {
     }
     fs::remove_all(dir, ignored);
     if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || counts.empty()) {
-        std::printf("instructions per frame: not counted (needs valgrind on the PATH)\n");
+        std::printf(
+            "instructions per frame: not counted (valgrind is not on the PATH, or its run "
+            "failed)\n");
         return;
     }
     std::sort(counts.begin(), counts.end());
