@@ -69,6 +69,10 @@ static SDL_Surface** glyph_set(int set) {
 }
 
 static void blit_glyph(SDL_Surface* glyph, int w, int h, int x, int y) {
+    if (glyph && screen && w == 8 && h == 8) {
+        blit_tile8(glyph, screen, x, y);
+        return;
+    }
     SDL_Rect from = {0, 0, Uint16(w), Uint16(h)};
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
     blit_surface(glyph, &from, screen, &to);
