@@ -1,7 +1,9 @@
 // The 2x presenters on a game-like 320x240 frame: each one's time per frame, then, after the
-// run, its time as a multiple of plain doubling at the same depth measured in the same run.
+// run, its time as a multiple of plain doubling at 16 bits measured in the same run, beside
+// the goal. The portable code is measured as well, for comparison (no goals).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -59,13 +61,15 @@ std::vector<uint8_t> make_game_frame(int bpp, int pitch) {
 
 enum Presenter { DOUBLED, SCALE2X, ANTIALIASED };
 
-void run_presenter(benchmark::State& state, Presenter which, int bpp) {
+void run_presenter(benchmark::State& state, Presenter which, int bpp, int wide) {
     const int src_pitch = SCREEN_W * bpp + SOURCE_PADDING;
     const int dst_pitch = ZOOM_W * bpp + OUTPUT_PADDING;
     const std::vector<uint8_t> source = make_game_frame(bpp, src_pitch);
     std::vector<uint8_t> output(static_cast<size_t>(dst_pitch) * ZOOM_H);
     std::vector<uint32_t> work(ANTIALIAS_BUFFER_WORDS);
     const uint32_t mask = bpp == 2 ? antialias_mask(2, 11, 5, 0) : antialias_mask(3, 16, 8, 0);
+    const int processor_wide = presenters_wide;
+    presenters_wide = wide;
     for (auto _ : state) {
         switch (which) {
             case DOUBLED:
@@ -82,6 +86,7 @@ void run_presenter(benchmark::State& state, Presenter which, int bpp) {
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
     }
+    presenters_wide = processor_wide;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -90,22 +95,30 @@ struct BenchCase {
     const char* name;
     Presenter which;
     int bpp;
-    const char* baseline;  // plain doubling at the same depth
+    int wide;  // 1: the AVX2 code (only where the processor has it), 0: the portable code
+    const char* baseline;  // plain doubling at 16 bits on the same code
+    double goal;           // the most the ratio to the baseline may be; 0 for none
 };
 
 const BenchCase CASES[] = {
-    {"doubled/16bit", DOUBLED, 2, "doubled/16bit"},
-    {"scale2x/16bit", SCALE2X, 2, "doubled/16bit"},
-    {"antialiased/16bit", ANTIALIASED, 2, "doubled/16bit"},
-    {"doubled/24bit", DOUBLED, 3, "doubled/24bit"},
-    {"antialiased/24bit", ANTIALIASED, 3, "doubled/24bit"},
+    {"doubled16", DOUBLED, 2, 1, "doubled16", 0},
+    {"scale2x16", SCALE2X, 2, 1, "doubled16", 1.5},
+    {"antialiased16", ANTIALIASED, 2, 1, "doubled16", 1.5},
+    {"doubled24", DOUBLED, 3, 1, "doubled16", 2.0},
+    {"antialiased24", ANTIALIASED, 3, 1, "doubled16", 3.0},
+    {"portable/doubled16", DOUBLED, 2, 0, "portable/doubled16", 0},
+    {"portable/scale2x16", SCALE2X, 2, 0, "portable/doubled16", 0},
+    {"portable/antialiased16", ANTIALIASED, 2, 0, "portable/doubled16", 0},
+    {"portable/doubled24", DOUBLED, 3, 0, "portable/doubled16", 0},
+    {"portable/antialiased24", ANTIALIASED, 3, 0, "portable/doubled16", 0},
 };
 
-// Prints the usual table and keeps each benchmark's best processor time per frame for the
-// summary (the presenters run on one thread; processor time stays steady on a busy machine).
+// Prints the usual table and keeps every run's processor time per frame for the summary (the
+// presenters run on one thread; processor time stays steadier than wall time on a busy
+// machine).
 class SummaryReporter : public benchmark::ConsoleReporter {
    public:
-    std::map<std::string, double> best_ns;
+    std::map<std::string, std::vector<double>> runs_ns;
 
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
@@ -113,17 +126,30 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             const double ns =
                 run.GetAdjustedCPUTime() * (1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
-            auto [it, fresh] = best_ns.emplace(run.run_name.function_name, ns);
-            if (!fresh && ns < it->second) it->second = ns;
+            runs_ns[run.run_name.function_name].push_back(ns);
         }
     }
 };
 
+struct Figure {
+    double best;
+    double median;
+};
+
+Figure figure_of(std::vector<double> ns) {
+    std::sort(ns.begin(), ns.end());
+    const size_t n = ns.size();
+    return {ns[0], n % 2 ? ns[n / 2] : (ns[n / 2 - 1] + ns[n / 2]) / 2};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int processor_wide = presenters_wide;
     for (const BenchCase& c : CASES) {
-        benchmark::RegisterBenchmark(c.name, run_presenter, c.which, c.bpp)
+        // Without AVX2 the wide cases would only repeat the portable ones.
+        if (c.wide && !processor_wide) continue;
+        benchmark::RegisterBenchmark(c.name, run_presenter, c.which, c.bpp, c.wide)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -132,17 +158,29 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-20s %14s %18s\n", "presenter", "cpu us/frame", "x plain doubling");
+    // One line per figure: the best processor time per frame, its ratio to plain doubling at
+    // 16 bits of the same run and the goal; then the same for the median of the repetitions.
+    std::printf("\nprocessor time per 320x240 frame (%s code; best, then median of the runs)\n",
+                processor_wide ? "AVX2" : "portable");
     for (const BenchCase& c : CASES) {
-        const auto it = reporter.best_ns.find(c.name);
-        const auto base = reporter.best_ns.find(c.baseline);
-        if (it == reporter.best_ns.end()) continue;
-        if (base == reporter.best_ns.end()) {
-            std::printf("%-20s %14.1f %18s\n", c.name, it->second / 1000, "-");
-        } else {
-            std::printf("%-20s %14.1f %18.2f\n", c.name, it->second / 1000,
-                        it->second / base->second);
+        const auto it = reporter.runs_ns.find(c.name);
+        const auto base = reporter.runs_ns.find(c.baseline);
+        if (it == reporter.runs_ns.end()) continue;
+        const Figure f = figure_of(it->second);
+        std::printf("%-24s %7.1f us", c.name, f.best / 1000);
+        if (base == reporter.runs_ns.end()) {
+            std::printf("\n");
+            continue;
         }
+        const Figure b = figure_of(base->second);
+        const double ratio = f.best / b.best, median_ratio = f.median / b.median;
+        if (c.goal > 0) {
+            std::printf("  ratio %.2f (goal <= %.2f)  %-6s", ratio, c.goal,
+                        ratio <= c.goal ? "ok" : "MISSED");
+        } else {
+            std::printf("  ratio %.2f %21s", ratio, "");
+        }
+        std::printf("  median %7.1f us  ratio %.2f\n", f.median / 1000, median_ratio);
     }
     return 0;
 }

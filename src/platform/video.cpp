@@ -5,6 +5,10 @@
 
 #include "platform/archive.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 SDL_Surface* screen = nullptr;
 SDL_Surface* zoom_screen = nullptr;
 int zoom_antialias = 0;
@@ -13,6 +17,23 @@ uint32_t* antialias_buffer = nullptr;
 int alt_graphics = 0;
 SDL_Surface* black_surface = nullptr;
 SDL_Surface* white_surface = nullptr;
+
+// The presenters' frame loops are built twice on x86-64: for any processor of the family, and
+// for AVX2 (32-byte vectors, byte shuffles for the 3-byte pixels); the processor picks one at
+// start. Plain doubling at 16 bits, a vector copy either way, has one build.
+#if defined(__x86_64__)
+#define WIDE_CODE __attribute__((target("avx2")))
+static int processor_has_avx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? 1 : 0;
+}
+int presenters_wide = processor_has_avx2();
+#else
+int presenters_wide = 0;
+#endif
+
+// The row loops are inlined into both builds of each frame loop.
+#define ROW_CODE static inline __attribute__((always_inline))
 
 // The presenters address 16-bit pixels and the work buffer through these: SDL keeps pixel
 // rows aligned to their pixel size, and the types may alias whatever the memory holds.
@@ -55,19 +76,53 @@ static inline void store_four24(uint8_t* d, uint32_t q0, uint32_t q1, uint32_t q
     store_le32(d + 8, (q2 >> 16 & 0xFF) | q3 << 8);
 }
 
-// The row loops below take restrict pointers and run a fixed number of times, so the
-// compiler turns the 16-bit ones into vector code.
+// ---- Vector helpers of the AVX2 code -------------------------------------------------
+
+#if defined(__x86_64__)
+WIDE_CODE static inline __m256i load16(const uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The antialiased output rows are written once and not read back: where they allow 16-byte
+// aligned stores, those stores go past the cache, which spares reading each line in only to
+// overwrite it. A pass that streamed ends with a store fence.
+static bool can_stream(const uint8_t* dst, int dst_pitch) {
+    return (reinterpret_cast<uintptr_t>(dst) | static_cast<uintptr_t>(dst_pitch)) % 16 == 0;
+}
+
+WIDE_CODE static inline void put_block(uint8_t* d, __m128i v, bool stream) {
+    if (stream) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    }
+}
+
+// Stores a0 b0 a1 b1 ... a15 b15.
+WIDE_CODE static inline void put_interleaved16(uint16_t* d, __m256i a, __m256i b, bool stream) {
+    const __m256i low = _mm256_unpacklo_epi16(a, b);   // pairs 0-3 and 8-11
+    const __m256i high = _mm256_unpackhi_epi16(a, b);  // pairs 4-7 and 12-15
+    uint8_t* to = reinterpret_cast<uint8_t*>(d);
+    put_block(to, _mm256_castsi256_si128(low), stream);
+    put_block(to + 16, _mm256_castsi256_si128(high), stream);
+    put_block(to + 32, _mm256_extracti128_si256(low, 1), stream);
+    put_block(to + 48, _mm256_extracti128_si256(high, 1), stream);
+}
+#endif
 
 // ---- Plain doubling -------------------------------------------------------------------
 
-static void double_row16(const Pixel16* __restrict s, Pixel16* __restrict d) {
+// The row loops below take restrict pointers and run a fixed number of times, so the
+// compiler turns the 16-bit ones into vector code as wide as the build allows.
+
+ROW_CODE void double_row16(const Pixel16* __restrict s, Pixel16* __restrict d) {
     for (int x = 0; x < SCREEN_W; x++) {
         d[2 * x] = s[x];
         d[2 * x + 1] = s[x];
     }
 }
 
-static void double_row24(const uint8_t* __restrict s, uint8_t* __restrict d) {
+ROW_CODE void double_row24(const uint8_t* __restrict s, uint8_t* __restrict d) {
     for (int x = 0; x < SCREEN_W; x += 4) {
         uint32_t q[4];
         load_four24(s + 3 * x, q);
@@ -76,19 +131,66 @@ static void double_row24(const uint8_t* __restrict s, uint8_t* __restrict d) {
     }
 }
 
-void double_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, int dst_pitch) {
+// Output row 2y pixel by pixel, then row 2y+1 as a copy of it.
+ROW_CODE void double_frame16(const uint8_t* src, int src_pitch, uint8_t* dst, int dst_pitch) {
     for (int y = 0; y < SCREEN_H; y++) {
-        const uint8_t* s = src + y * src_pitch;
         uint8_t* d = dst + 2 * y * dst_pitch;
-        // Output row 2y pixel by pixel, then row 2y+1 as a copy of it.
-        if (bpp == 2) {
-            double_row16(row16(s), row16(d));
-            std::memcpy(d + dst_pitch, d, ZOOM_W * 2);
-        } else {
-            double_row24(s, d);
-            std::memcpy(d + dst_pitch, d, ZOOM_W * 3);
-        }
+        double_row16(row16(src + y * src_pitch), row16(d));
+        std::memcpy(d + dst_pitch, d, ZOOM_W * 2);
     }
+}
+
+static void double_frame24(const uint8_t* src, int src_pitch, uint8_t* dst, int dst_pitch) {
+    for (int y = 0; y < SCREEN_H; y++) {
+        uint8_t* d = dst + 2 * y * dst_pitch;
+        double_row24(src + y * src_pitch, d);
+        std::memcpy(d + dst_pitch, d, ZOOM_W * 3);
+    }
+}
+
+#if defined(__x86_64__)
+// Eight 3-byte pixels (24 bytes) become 48: each 16-byte piece of the output is a byte
+// shuffle of one of three overlapping loads, the last of which ends at the eighth pixel.
+WIDE_CODE static inline void double_row24_wide(const uint8_t* __restrict s, uint8_t* __restrict d) {
+    const __m128i first = _mm_setr_epi8(0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5, 6, 7, 8, 6);
+    const __m128i second = _mm_setr_epi8(3, 4, 5, 6, 7, 5, 6, 7, 8, 9, 10, 8, 9, 10, 11, 12);
+    const __m128i third = _mm_setr_epi8(9, 7, 8, 9, 10, 11, 12, 10, 11, 12, 13, 14, 15, 13, 14, 15);
+    for (int x = 0; x < SCREEN_W; x += 8) {
+        const uint8_t* from = s + 3 * x;
+        __m128i* to = reinterpret_cast<__m128i*>(d + 6 * x);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8));
+        _mm_storeu_si128(to, _mm_shuffle_epi8(a, first));
+        _mm_storeu_si128(to + 1, _mm_shuffle_epi8(b, second));
+        _mm_storeu_si128(to + 2, _mm_shuffle_epi8(c, third));
+    }
+}
+
+WIDE_CODE static void double_frame24_wide(const uint8_t* src, int src_pitch, uint8_t* dst,
+                                          int dst_pitch) {
+    for (int y = 0; y < SCREEN_H; y++) {
+        uint8_t* d = dst + 2 * y * dst_pitch;
+        double_row24_wide(src + y * src_pitch, d);
+        std::memcpy(d + dst_pitch, d, ZOOM_W * 3);
+    }
+}
+#endif
+
+void double_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, int dst_pitch) {
+    // At 16 bits the row loop is a plain vector copy in any build and row 2y+1 is a block copy
+    // by the C library, so there is one build of it.
+    if (bpp == 2) {
+        double_frame16(src, src_pitch, dst, dst_pitch);
+        return;
+    }
+#if defined(__x86_64__)
+    if (presenters_wide) {
+        double_frame24_wide(src, src_pitch, dst, dst_pitch);
+        return;
+    }
+#endif
+    double_frame24(src, src_pitch, dst, dst_pitch);
 }
 
 // ---- Scale2X ---------------------------------------------------------------------------
@@ -96,9 +198,9 @@ void double_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, int
 // Pixel E with its neighbours above (B), left (D), right (F) and below (H) gives the block
 // top-left, top-right (output row 2y) and bottom-left, bottom-right (row 2y+1). row[x + 1]
 // is pixel x, and both ends of row repeat the edge pixel.
-static void scale2x_row16(const Pixel16* __restrict above, const uint16_t* __restrict row,
-                          const Pixel16* __restrict below, Pixel16* __restrict top,
-                          Pixel16* __restrict bottom) {
+ROW_CODE void scale2x_row16(const Pixel16* __restrict above, const uint16_t* __restrict row,
+                            const Pixel16* __restrict below, Pixel16* __restrict top,
+                            Pixel16* __restrict bottom) {
     for (int x = 0; x < SCREEN_W; x++) {
         const uint16_t b = above[x], d = row[x], e = row[x + 1], f = row[x + 2], h = below[x];
         const bool edge = b != h && d != f;
@@ -109,12 +211,7 @@ static void scale2x_row16(const Pixel16* __restrict above, const uint16_t* __res
     }
 }
 
-void scale2x_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, int dst_pitch) {
-    if (bpp != 2) {
-        // Scale2X compares 16-bit pixels only; deeper frames are doubled plainly.
-        double_pixels(src, src_pitch, bpp, dst, dst_pitch);
-        return;
-    }
+ROW_CODE void scale2x_frame16(const uint8_t* src, int src_pitch, uint8_t* dst, int dst_pitch) {
     uint16_t row[SCREEN_W + 2];
     for (int y = 0; y < SCREEN_H; y++) {
         const uint8_t* s = src + y * src_pitch;
@@ -127,6 +224,74 @@ void scale2x_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, in
         uint8_t* top = dst + 2 * y * dst_pitch;
         scale2x_row16(row16(above), row, row16(below), row16(top), row16(top + dst_pitch));
     }
+}
+
+static void scale2x_frame16_portable(const uint8_t* src, int src_pitch, uint8_t* dst,
+                                     int dst_pitch) {
+    scale2x_frame16(src, src_pitch, dst, dst_pitch);
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels E with their neighbours B, D, F, H. Where B = H or D = F in every one of
+// them (most of a frame) the blocks are plain doubles of E.
+WIDE_CODE static inline void scale2x_sixteen(__m256i b, __m256i d, __m256i e, __m256i f, __m256i h,
+                                             uint16_t* top, uint16_t* bottom) {
+    const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi16(b, h), _mm256_cmpeq_epi16(d, f));
+    if (_mm256_movemask_epi8(plain) == -1) {
+        put_interleaved16(top, e, e, false);
+        put_interleaved16(bottom, e, e, false);
+        return;
+    }
+    // Each corner takes its neighbour where the two neighbours agree and the pixel is no plain one.
+    const __m256i bd = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(b, d));
+    const __m256i bf = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(b, f));
+    const __m256i dh = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(d, h));
+    const __m256i fh = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(f, h));
+    put_interleaved16(top, _mm256_blendv_epi8(e, d, bd), _mm256_blendv_epi8(e, f, bf), false);
+    put_interleaved16(bottom, _mm256_blendv_epi8(e, d, dh), _mm256_blendv_epi8(e, h, fh), false);
+}
+
+// Reads the neighbours straight from the source rows; only the first and the last sixteen
+// pixels, whose outer neighbour is the pixel itself, go through a small padded copy.
+WIDE_CODE static void scale2x_frame16_wide(const uint8_t* src, int src_pitch, uint8_t* dst,
+                                           int dst_pitch) {
+    constexpr int LAST = SCREEN_W - 16;
+    for (int y = 0; y < SCREEN_H; y++) {
+        const uint16_t* s = row16(src + y * src_pitch);
+        const uint16_t* above = y > 0 ? row16(src + (y - 1) * src_pitch) : s;
+        const uint16_t* below = y < SCREEN_H - 1 ? row16(src + (y + 1) * src_pitch) : s;
+        uint16_t* top = row16(dst + 2 * y * dst_pitch);
+        uint16_t* bottom = row16(dst + (2 * y + 1) * dst_pitch);
+        uint16_t first[18], last[18];
+        first[0] = s[0];
+        std::memcpy(first + 1, s, 17 * 2);
+        std::memcpy(last, s + LAST - 1, 17 * 2);
+        last[17] = s[SCREEN_W - 1];
+        scale2x_sixteen(load16(above), load16(first), load16(first + 1), load16(first + 2),
+                        load16(below), top, bottom);
+        for (int x = 16; x < LAST; x += 16) {
+            scale2x_sixteen(load16(above + x), load16(s + x - 1), load16(s + x), load16(s + x + 1),
+                            load16(below + x), top + 2 * x, bottom + 2 * x);
+        }
+        scale2x_sixteen(load16(above + LAST), load16(last), load16(last + 1), load16(last + 2),
+                        load16(below + LAST), top + 2 * LAST, bottom + 2 * LAST);
+    }
+}
+#endif
+
+void scale2x_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, int dst_pitch) {
+    if (bpp != 2) {
+        // Scale2X compares 16-bit pixels only; deeper frames are doubled plainly.
+        double_pixels(src, src_pitch, bpp, dst, dst_pitch);
+        return;
+    }
+#if defined(__x86_64__)
+    if (presenters_wide) {
+        scale2x_frame16_wide(src, src_pitch, dst, dst_pitch);
+        return;
+    }
+#endif
+    scale2x_frame16_portable(src, src_pitch, dst, dst_pitch);
 }
 
 // ---- Antialiased doubling --------------------------------------------------------------
@@ -148,8 +313,8 @@ static inline uint16_t average16(uint16_t a, uint16_t b) {
     return static_cast<uint16_t>((a & b) + ((a ^ b) >> 1));
 }
 
-static void antialias_read_row16(const Pixel16* __restrict s, uint16_t mask, Pixel16* __restrict p,
-                                 Pixel16* __restrict m) {
+ROW_CODE void antialias_read_row16(const Pixel16* __restrict s, uint16_t mask,
+                                   Pixel16* __restrict p, Pixel16* __restrict m) {
     for (int x = 0; x < SCREEN_W; x++) {
         p[x] = s[x];
         m[x] = s[x] & mask;
@@ -157,8 +322,8 @@ static void antialias_read_row16(const Pixel16* __restrict s, uint16_t mask, Pix
     m[SCREEN_W] = m[SCREEN_W - 1];
 }
 
-static void antialias_read_row24(const uint8_t* __restrict s, uint32_t mask, Word32* __restrict p,
-                                 Word32* __restrict m) {
+ROW_CODE void antialias_read_row24(const uint8_t* __restrict s, uint32_t mask, Word32* __restrict p,
+                                   Word32* __restrict m) {
     for (int x = 0; x < SCREEN_W; x += 4) {
         uint32_t q[4];
         load_four24(s + 3 * x, q);
@@ -169,26 +334,34 @@ static void antialias_read_row24(const uint8_t* __restrict s, uint32_t mask, Wor
     }
 }
 
-void antialias_read_pass(const uint8_t* src, int src_pitch, int bpp, uint32_t mask,
-                         uint32_t* work) {
+ROW_CODE void antialias_read_frame16(const uint8_t* src, int src_pitch, uint32_t mask,
+                                     uint32_t* work) {
     for (int y = 0; y < SCREEN_H; y++) {
-        const uint8_t* s = src + y * src_pitch;
+        Pixel16* p = reinterpret_cast<Pixel16*>(work + y * WORK_ROW_WORDS);
+        antialias_read_row16(row16(src + y * src_pitch), static_cast<uint16_t>(mask), p,
+                             p + SCREEN_W);
+    }
+}
+
+static void antialias_read_frame16_portable(const uint8_t* src, int src_pitch, uint32_t mask,
+                                            uint32_t* work) {
+    antialias_read_frame16(src, src_pitch, mask, work);
+}
+
+static void antialias_read_frame24(const uint8_t* src, int src_pitch, uint32_t mask,
+                                   uint32_t* work) {
+    for (int y = 0; y < SCREEN_H; y++) {
         Word32* w = work + y * WORK_ROW_WORDS;
-        if (bpp == 2) {
-            Pixel16* p = reinterpret_cast<Pixel16*>(w);
-            antialias_read_row16(row16(s), static_cast<uint16_t>(mask), p, p + SCREEN_W);
-        } else {
-            antialias_read_row24(s, mask, w, w + SCREEN_W);
-        }
+        antialias_read_row24(src + y * src_pitch, mask, w, w + SCREEN_W);
     }
 }
 
 // Output rows 2y and 2y+1 from source row y (p, m) and the masked row below it (u): the
 // pixel itself top-left, then the halved sums of the masked values of it, its right
 // neighbour and the one below.
-static void antialias_write_row16(const Pixel16* __restrict p, const Pixel16* __restrict m,
-                                  const Pixel16* __restrict u, Pixel16* __restrict top,
-                                  Pixel16* __restrict bottom) {
+ROW_CODE void antialias_write_row16(const Pixel16* __restrict p, const Pixel16* __restrict m,
+                                    const Pixel16* __restrict u, Pixel16* __restrict top,
+                                    Pixel16* __restrict bottom) {
     for (int x = 0; x < SCREEN_W; x++) {
         const uint16_t here = m[x], right = m[x + 1], down = u[x];
         top[2 * x] = p[x];
@@ -198,9 +371,9 @@ static void antialias_write_row16(const Pixel16* __restrict p, const Pixel16* __
     }
 }
 
-static void antialias_write_row24(const Word32* __restrict p, const Word32* __restrict m,
-                                  const Word32* __restrict u, uint8_t* __restrict top,
-                                  uint8_t* __restrict bottom) {
+ROW_CODE void antialias_write_row24(const Word32* __restrict p, const Word32* __restrict m,
+                                    const Word32* __restrict u, uint8_t* __restrict top,
+                                    uint8_t* __restrict bottom) {
     for (int x = 0; x < SCREEN_W; x += 2) {
         const uint32_t m0 = m[x], m1 = m[x + 1], u0 = u[x], u1 = u[x + 1];
         // Past the right edge the neighbour is the pixel itself.
@@ -211,26 +384,211 @@ static void antialias_write_row24(const Word32* __restrict p, const Word32* __re
     }
 }
 
-void antialias_write_pass(const uint32_t* work, int bpp, uint8_t* dst, int dst_pitch) {
+// Source row y of the work buffer and the row below it; below the bottom edge the
+// neighbour is the pixel itself.
+static inline const Word32* work_row(const uint32_t* work, int y) {
+    return work + y * WORK_ROW_WORDS;
+}
+static inline const Word32* work_row_below(const uint32_t* work, int y) {
+    return work_row(work, y < SCREEN_H - 1 ? y + 1 : y);
+}
+
+ROW_CODE void antialias_write_frame16(const uint32_t* work, uint8_t* dst, int dst_pitch) {
     for (int y = 0; y < SCREEN_H; y++) {
-        const Word32* w = work + y * WORK_ROW_WORDS;
-        // Below the bottom edge the neighbour is the pixel itself.
-        const Word32* below = y < SCREEN_H - 1 ? w + WORK_ROW_WORDS : w;
+        const Pixel16* p = reinterpret_cast<const Pixel16*>(work_row(work, y));
+        const Pixel16* u = reinterpret_cast<const Pixel16*>(work_row_below(work, y)) + SCREEN_W;
         uint8_t* top = dst + 2 * y * dst_pitch;
-        if (bpp == 2) {
-            const Pixel16* p = reinterpret_cast<const Pixel16*>(w);
-            const Pixel16* u = reinterpret_cast<const Pixel16*>(below) + SCREEN_W;
-            antialias_write_row16(p, p + SCREEN_W, u, row16(top), row16(top + dst_pitch));
-        } else {
-            antialias_write_row24(w, w + SCREEN_W, below + SCREEN_W, top, top + dst_pitch);
+        antialias_write_row16(p, p + SCREEN_W, u, row16(top), row16(top + dst_pitch));
+    }
+}
+
+static void antialias_write_frame16_portable(const uint32_t* work, uint8_t* dst, int dst_pitch) {
+    antialias_write_frame16(work, dst, dst_pitch);
+}
+
+static void antialias_write_frame24(const uint32_t* work, uint8_t* dst, int dst_pitch) {
+    for (int y = 0; y < SCREEN_H; y++) {
+        const Word32* w = work_row(work, y);
+        uint8_t* top = dst + 2 * y * dst_pitch;
+        antialias_write_row24(w, w + SCREEN_W, work_row_below(work, y) + SCREEN_W, top,
+                              top + dst_pitch);
+    }
+}
+
+#if defined(__x86_64__)
+WIDE_CODE static void antialias_read_frame16_wide(const uint8_t* src, int src_pitch, uint32_t mask,
+                                                  uint32_t* work) {
+    antialias_read_frame16(src, src_pitch, mask, work);
+}
+
+// (a + b) >> 1 in each 16-bit lane, carry included. When the mask clears bit 0 both values
+// are even and the processor's rounded average is exact; otherwise the bit that rounding
+// added is taken off again.
+WIDE_CODE static inline __m256i average_halves(__m256i a, __m256i b, bool even) {
+    if (even) return _mm256_avg_epu16(a, b);
+    const __m256i odd = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi16(1));
+    return _mm256_sub_epi16(_mm256_avg_epu16(a, b), odd);
+}
+
+WIDE_CODE static void antialias_write_frame16_wide(const uint32_t* work, uint32_t mask,
+                                                   uint8_t* dst, int dst_pitch) {
+    const bool stream = can_stream(dst, dst_pitch);
+    const bool even = (mask & 1) == 0;
+    for (int y = 0; y < SCREEN_H; y++) {
+        const uint16_t* p = reinterpret_cast<const Pixel16*>(work_row(work, y));
+        const uint16_t* m = p + SCREEN_W;
+        const uint16_t* u = reinterpret_cast<const Pixel16*>(work_row_below(work, y)) + SCREEN_W;
+        uint16_t* top = row16(dst + 2 * y * dst_pitch);
+        uint16_t* bottom = row16(dst + (2 * y + 1) * dst_pitch);
+        for (int x = 0; x < SCREEN_W; x += 16) {
+            const __m256i here = load16(m + x), right = load16(m + x + 1), down = load16(u + x);
+            put_interleaved16(top + 2 * x, load16(p + x), average_halves(here, right, even),
+                              stream);
+            put_interleaved16(bottom + 2 * x, average_halves(here, down, even),
+                              average_halves(right, down, even), stream);
         }
+    }
+    if (stream) _mm_sfence();
+}
+
+WIDE_CODE static inline __m256i load_words(const Word32* w) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+}
+
+WIDE_CODE static inline void store_words(Word32* w, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(w), v);
+}
+
+// Eight 3-byte pixels from two overlapping 16-byte loads (bytes 0-15 and 8-23), each
+// spread into a 32-bit word with a zero top byte.
+WIDE_CODE static inline __m256i load_eight24(const uint8_t* s) {
+    const __m256i spread =
+        _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                         4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
+    const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    return _mm256_shuffle_epi8(both, spread);
+}
+
+// Stores the pixels a0 b0 a1 b1 ... a7 b7, the low three bytes of each word, as 48 bytes.
+// Each half of the vectors gives 24 bytes: its first 16 bytes by one pair of byte shuffles,
+// its last 8 by another (into the low 8 bytes in the first half, the high 8 in the second).
+WIDE_CODE static inline void put_interleaved24(uint8_t* d, __m256i a, __m256i b, bool stream) {
+    const __m256i first_a =
+        _mm256_setr_epi8(0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8, 9, 10, -1,  //
+                         0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8, 9, 10, -1);
+    const __m256i first_b =
+        _mm256_setr_epi8(-1, -1, -1, 0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8,  //
+                         -1, -1, -1, 0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8);
+    const __m256i rest_a =
+        _mm256_setr_epi8(-1, -1, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 12, 13, 14, -1, -1, -1);
+    const __m256i rest_b =
+        _mm256_setr_epi8(9, 10, -1, -1, -1, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, -1, -1, -1, -1, 9, 10, -1, -1, -1, 12, 13, 14);
+    const __m256i first =
+        _mm256_or_si256(_mm256_shuffle_epi8(a, first_a), _mm256_shuffle_epi8(b, first_b));
+    const __m256i rest =
+        _mm256_or_si256(_mm256_shuffle_epi8(a, rest_a), _mm256_shuffle_epi8(b, rest_b));
+    const __m128i second_first = _mm256_extracti128_si256(first, 1);
+    put_block(d, _mm256_castsi256_si128(first), stream);
+    put_block(d + 16, _mm_unpacklo_epi64(_mm256_castsi256_si128(rest), second_first), stream);
+    put_block(d + 32, _mm_unpackhi_epi64(second_first, _mm256_extracti128_si256(rest, 1)), stream);
+}
+
+WIDE_CODE static void antialias_read_frame24_wide(const uint8_t* src, int src_pitch, uint32_t mask,
+                                                  uint32_t* work) {
+    const __m256i masks = _mm256_set1_epi32(static_cast<int>(mask));
+    for (int y = 0; y < SCREEN_H; y++) {
+        const uint8_t* s = src + y * src_pitch;
+        Word32* w = work + y * WORK_ROW_WORDS;
+        for (int x = 0; x < SCREEN_W; x += 8) {
+            const __m256i p = load_eight24(s + 3 * x);
+            store_words(w + x, p);
+            store_words(w + SCREEN_W + x, _mm256_and_si256(p, masks));
+        }
+    }
+}
+
+// (a + b) >> 1 in each 32-bit word.
+// When the mask clears the lowest bit of every byte (channels at shifts 0, 8 and 16) the
+// channels never carry into each other and the average is the processor's byte average.
+WIDE_CODE static inline __m256i average_words(__m256i a, __m256i b, bool bytes) {
+    if (bytes) return _mm256_avg_epu8(a, b);
+    return _mm256_srli_epi32(_mm256_add_epi32(a, b), 1);
+}
+
+WIDE_CODE static void antialias_write_frame24_wide(const uint32_t* work, uint32_t mask,
+                                                   uint8_t* dst, int dst_pitch) {
+    const bool stream = can_stream(dst, dst_pitch);
+    const bool bytes = (mask & 0x010101) == 0;
+    // The last eight pixels of a row take their right neighbours from themselves.
+    const __m256i shift_left = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+    for (int y = 0; y < SCREEN_H; y++) {
+        const Word32* p = work_row(work, y);
+        const Word32* m = p + SCREEN_W;
+        const Word32* u = work_row_below(work, y) + SCREEN_W;
+        uint8_t* top = dst + 2 * y * dst_pitch;
+        uint8_t* bottom = top + dst_pitch;
+        for (int x = 0; x < SCREEN_W; x += 8) {
+            const __m256i here = load_words(m + x);
+            const __m256i right = x + 8 < SCREEN_W ? load_words(m + x + 1)
+                                                   : _mm256_permutevar8x32_epi32(here, shift_left);
+            const __m256i down = load_words(u + x);
+            put_interleaved24(top + 6 * x, load_words(p + x), average_words(here, right, bytes),
+                              stream);
+            put_interleaved24(bottom + 6 * x, average_words(here, down, bytes),
+                              average_words(right, down, bytes), stream);
+        }
+    }
+    if (stream) _mm_sfence();
+}
+#endif
+
+void antialias_read_pass(const uint8_t* src, int src_pitch, int bpp, uint32_t mask,
+                         uint32_t* work) {
+#if defined(__x86_64__)
+    if (presenters_wide) {
+        if (bpp == 2) {
+            antialias_read_frame16_wide(src, src_pitch, mask, work);
+        } else {
+            antialias_read_frame24_wide(src, src_pitch, mask, work);
+        }
+        return;
+    }
+#endif
+    if (bpp == 2) {
+        antialias_read_frame16_portable(src, src_pitch, mask, work);
+    } else {
+        antialias_read_frame24(src, src_pitch, mask, work);
+    }
+}
+
+void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t* dst,
+                          int dst_pitch) {
+#if defined(__x86_64__)
+    if (presenters_wide) {
+        if (bpp == 2) {
+            antialias_write_frame16_wide(work, mask, dst, dst_pitch);
+        } else {
+            antialias_write_frame24_wide(work, mask, dst, dst_pitch);
+        }
+        return;
+    }
+#endif
+    (void)mask;  // the portable code averages the same way whatever the mask
+    if (bpp == 2) {
+        antialias_write_frame16_portable(work, dst, dst_pitch);
+    } else {
+        antialias_write_frame24(work, dst, dst_pitch);
     }
 }
 
 void antialias_pixels(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work,
                       uint8_t* dst, int dst_pitch) {
     antialias_read_pass(src, src_pitch, bpp, mask, work);
-    antialias_write_pass(work, bpp, dst, dst_pitch);
+    antialias_write_pass(work, bpp, mask, dst, dst_pitch);
 }
 
 // ---- The presenters on the surfaces ----------------------------------------------------
@@ -270,7 +628,8 @@ void zoom_frame_antialiased() {
     antialias_read_pass(surface_pixels(screen), screen->pitch, bpp, mask, antialias_buffer);
     SDL_UnlockSurface(screen);
     SDL_LockSurface(zoom_screen);
-    antialias_write_pass(antialias_buffer, bpp, surface_pixels(zoom_screen), zoom_screen->pitch);
+    antialias_write_pass(antialias_buffer, bpp, mask, surface_pixels(zoom_screen),
+                         zoom_screen->pitch);
     SDL_UnlockSurface(zoom_screen);
 }
 

@@ -18,6 +18,9 @@ extern SDL_Surface* zoom_screen;  // the 640x480 video surface, or nullptr
 extern int zoom_antialias;
 extern int zoom_scale2x;
 extern uint32_t* antialias_buffer;
+// 1 when the presenters run their AVX2 code (set at start from the processor; 0 runs the code
+// built for any processor, which other architectures always do).
+extern int presenters_wide;
 extern int alt_graphics;  // "-mgfx": the simpler map, weather and liquid drawing
 // Full-screen overlays in the screen's format for fades and flashes (nullptr until made).
 extern SDL_Surface* black_surface;
@@ -40,8 +43,10 @@ void scale2x_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, in
 // mask: every bit but the lowest of each colour channel; work: ANTIALIAS_BUFFER_WORDS words.
 void antialias_pixels(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work,
                       uint8_t* dst, int dst_pitch);
-// The antialiased presenter's two passes: source to work buffer, work buffer to output.
+// The antialiased presenter's two passes: source to work buffer, work buffer to output. Both
+// take the same mask (the write pass picks its way of averaging from it).
 void antialias_read_pass(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work);
-void antialias_write_pass(const uint32_t* work, int bpp, uint8_t* dst, int dst_pitch);
+void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t* dst,
+                          int dst_pitch);
 // The antialiasing mask for a depth and the red, green and blue shifts of its format.
 uint32_t antialias_mask(int bpp, int red_shift, int green_shift, int blue_shift);

@@ -233,6 +233,120 @@ INSTANTIATE_TEST_SUITE_P(
                     PresenterCase{"antialiased24", ANTIALIASED, 3, 0}),
     [](const testing::TestParamInfo<PresenterCase>& info) { return info.param.name; });
 
+bool processor_has_avx2() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+// Both builds of the presenters (the portable one and, where the processor has it, the AVX2
+// one) against the references, on frames whose rows end exactly at the pitch (a read or write
+// past a row shows under the sanitizers) and on 16-byte aligned output rows (the antialiased
+// presenter then writes past the cache). The masks other than the usual ones take the
+// averaging that does not rely on even channels.
+struct PathCase {
+    const char* name;
+    Presenter which;
+    int bpp;
+    int palette_size;
+    int wide;
+    int source_padding;
+    int output_padding;
+    uint32_t mask;  // the antialiased presenter's
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PresenterPathMatchesReference : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PresenterPathMatchesReference, OnRandomFrames) {
+    const PathCase& c = GetParam();
+    if (c.wide && !processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    const int saved = presenters_wide;
+    presenters_wide = c.wide;
+    for (uint32_t seed : {11u, 12u}) {
+        SCOPED_TRACE(seed);
+        const Frame palette_source = random_source(c.bpp, seed, c.palette_size);
+        Frame source(c.bpp, SCREEN_W, SCREEN_H, c.source_padding);
+        for (int y = 0; y < SCREEN_H; y++)
+            for (int x = 0; x < SCREEN_W; x++) source.put(x, y, palette_source.get(x, y));
+        Frame out(c.bpp, ZOOM_W, ZOOM_H, c.output_padding);
+        if (c.output_padding % 16 == 0) {
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(out.bytes.data()) % 16, 0u);
+        }
+        std::vector<uint32_t> work(ANTIALIAS_BUFFER_WORDS, 0xDEADBEEF);
+        Frame want = reference_doubled(source);
+        switch (c.which) {
+            case DOUBLED:
+                double_pixels(source.bytes.data(), source.pitch, c.bpp, out.bytes.data(),
+                              out.pitch);
+                break;
+            case SCALE2X:
+                scale2x_pixels(source.bytes.data(), source.pitch, c.bpp, out.bytes.data(),
+                               out.pitch);
+                if (c.bpp == 2) want = reference_scale2x(source);
+                break;
+            case ANTIALIASED:
+                antialias_pixels(source.bytes.data(), source.pitch, c.bpp, c.mask, work.data(),
+                                 out.bytes.data(), out.pitch);
+                want = reference_antialiased(source, c.mask);
+                break;
+        }
+        expect_same_image(out, want);
+        expect_padding_untouched(out);
+    }
+    presenters_wide = saved;
+}
+
+constexpr uint32_t ODD_MASK16 = 0xF7DF;      // bit 0 kept: no channel at shift 0
+constexpr uint32_t ODD_MASK24 = 0xFFFDFDFD;  // channels at shifts 17, 9 and 1
+
+INSTANTIATE_TEST_SUITE_P(
+    BothBuilds, PresenterPathMatchesReference,
+    testing::Values(
+        PathCase{"portable_doubled16", DOUBLED, 2, 0, 0, 0, 0, 0},
+        PathCase{"portable_doubled24", DOUBLED, 3, 0, 0, 0, 0, 0},
+        PathCase{"portable_scale2x16", SCALE2X, 2, 3, 0, 0, 0, 0},
+        PathCase{"portable_antialiased16", ANTIALIASED, 2, 0, 0, 0, 16, MASK16},
+        PathCase{"portable_antialiased16_odd_mask", ANTIALIASED, 2, 0, 0, 6, 10, ODD_MASK16},
+        PathCase{"portable_antialiased24", ANTIALIASED, 3, 0, 0, 0, 16, MASK24},
+        PathCase{"wide_doubled16", DOUBLED, 2, 0, 1, 0, 0, 0},
+        PathCase{"wide_doubled24", DOUBLED, 3, 0, 1, 0, 0, 0},
+        PathCase{"wide_scale2x16_any", SCALE2X, 2, 0, 1, 0, 0, 0},
+        PathCase{"wide_scale2x16_two_colours", SCALE2X, 2, 2, 1, 6, 10, 0},
+        PathCase{"wide_scale2x16_three_colours", SCALE2X, 2, 3, 1, 0, 0, 0},
+        PathCase{"wide_scale2x24", SCALE2X, 3, 3, 1, 0, 0, 0},
+        PathCase{"wide_antialiased16_streamed", ANTIALIASED, 2, 0, 1, 0, 16, MASK16},
+        PathCase{"wide_antialiased16_unaligned", ANTIALIASED, 2, 3, 1, 6, 10, MASK16},
+        PathCase{"wide_antialiased16_odd_mask", ANTIALIASED, 2, 0, 1, 0, 0, ODD_MASK16},
+        PathCase{"wide_antialiased24_streamed", ANTIALIASED, 3, 0, 1, 0, 16, MASK24},
+        PathCase{"wide_antialiased24_unaligned", ANTIALIASED, 3, 3, 1, 6, 10, MASK24},
+        PathCase{"wide_antialiased24_odd_mask", ANTIALIASED, 3, 0, 1, 0, 16, ODD_MASK24}),
+    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+// A frame of long plain stretches with a few lone pixels and edges, so that Scale2X meets
+// runs of sixteen pixels with no edge beside runs with one, on both row ends.
+TEST(Presenters, Scale2xMixesPlainAndEdgeStretches) {
+    for (int wide : {0, 1}) {
+        if (wide && !processor_has_avx2()) continue;
+        SCOPED_TRACE(wide);
+        const int saved = presenters_wide;
+        presenters_wide = wide;
+        Frame source = make_source(2);
+        source.fill(0x1111);
+        const int spots[][2] = {{0, 0},   {15, 3},    {16, 3},    {319, 0}, {304, 7}, {303, 7},
+                                {0, 239}, {319, 239}, {160, 120}, {31, 64}, {32, 65}, {318, 1}};
+        for (const auto& spot : spots) source.put(spot[0], spot[1], 0xF800);
+        for (int x = 40; x < 90; x++) source.put(x, 200 - (x - 40) / 3, 0x07E0);
+        expect_same_image(present(SCALE2X, source), reference_scale2x(source));
+        presenters_wide = saved;
+    }
+}
+
 TEST(Presenters, UniformFrameStaysUniform) {
     struct Case {
         int bpp;
