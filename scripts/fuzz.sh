@@ -13,7 +13,8 @@
 # out-of-memory input is written to build-fuzz/crashes/ and ends that target's run with an
 # error. After the fault is fixed, copy the input into tests/fuzz/corpus/TARGET/ so that every
 # later run (CI's too) replays it. KESTRUNE_FUZZ_BUILD_DIR picks another build folder, and
-# KESTRUNE_FUZZ_ARGS adds libFuzzer options (for example "-jobs=2 -workers=2").
+# KESTRUNE_FUZZ_ARGS adds libFuzzer options (for example "-jobs=2 -workers=2": the jobs' logs are
+# build-fuzz/jobs/TARGET/fuzz-JOB.log).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_FUZZ_BUILD_DIR:-$top/build-fuzz}
@@ -102,18 +103,32 @@ for t in "${targets[@]}"; do
     else
         options+=(-max_total_time="$seconds")
     fi
+    # With -jobs=N each job writes its own log, fuzz-JOB.log, into the folder it starts in.
+    jobs=$build/jobs/$t
+    rm -rf "$jobs"
+    mkdir -p "$jobs"
     echo "== fuzz_$t"
     # shellcheck disable=SC2086
-    if ! ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$build/tests/fuzz/fuzz_$t" "${options[@]}" \
-        ${KESTRUNE_FUZZ_ARGS:-} "${dirs[@]}" >"$build/fuzz_$t.log" 2>&1; then
+    if ! (cd "$jobs" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+        "$build/tests/fuzz/fuzz_$t" "${options[@]}" ${KESTRUNE_FUZZ_ARGS:-} "${dirs[@]}" \
+        >"$build/fuzz_$t.log" 2>&1); then
         tail -n 60 "$build/fuzz_$t.log"
-        echo "fuzz_$t FAILED (log: $build/fuzz_$t.log)"
+        for log in "$jobs"/fuzz-*.log; do
+            [ -f "$log" ] && grep -qE "^(==[0-9]+==ERROR|SUMMARY|artifact_prefix)" "$log" &&
+                tail -n 60 "$log"
+        done
+        echo "fuzz_$t FAILED (log: $build/fuzz_$t.log, jobs' logs: $jobs/)"
         failed=$((failed + 1))
         continue
     fi
     passed=$((passed + 1))
-    grep -E "^stat::(number_of_executed_units|new_units_added|peak_rss_mb)|cov: .*ft:" \
-        "$build/fuzz_$t.log" | tail -n 4
+    for log in "$build/fuzz_$t.log" "$jobs"/fuzz-*.log; do
+        [ -f "$log" ] || continue
+        grep -qE "^stat::number_of_executed_units" "$log" || continue
+        [ "$log" = "$build/fuzz_$t.log" ] || echo "-- $(basename "$log")"
+        grep -E "^stat::(number_of_executed_units|new_units_added|peak_rss_mb)|cov: .*ft:" \
+            "$log" | tail -n 4
+    done
 done
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

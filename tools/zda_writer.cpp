@@ -29,7 +29,8 @@ static std::string check_entry_name(const std::string& name) {
     return {};
 }
 
-std::vector<uint8_t> build_zda(const std::vector<ZdaEntry>& entries, std::string* error) {
+std::vector<uint8_t> build_zda(const std::vector<ZdaEntry>& entries, std::string* error,
+                               int compression) {
     size_t directory_size = ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE * entries.size();
     std::vector<uint8_t> out(directory_size, 0);
     out[0] = 'Z';
@@ -51,8 +52,8 @@ std::vector<uint8_t> build_zda(const std::vector<ZdaEntry>& entries, std::string
         unscramble_bytes(plain.data(), int(plain.size()), SCRAMBLE_SEED);
         uLongf packed_size = compressBound(plain.size());
         std::vector<uint8_t> packed(packed_size);
-        if (compress2(packed.data(), &packed_size, plain.data(), plain.size(),
-                      Z_BEST_COMPRESSION) != Z_OK) {
+        if (compress2(packed.data(), &packed_size, plain.data(), plain.size(), compression) !=
+            Z_OK) {
             set_error(error, "cannot compress entry \"" + entry.name + "\"");
             return {};
         }

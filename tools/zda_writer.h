@@ -11,7 +11,9 @@ struct ZdaEntry {
 };
 
 // Returns the archive's bytes; on a bad entry (name too long) returns empty and sets error.
-std::vector<uint8_t> build_zda(const std::vector<ZdaEntry>& entries, std::string* error);
+// compression is zlib's level, 0 (stored, fastest) to 9 (smallest, what the data set uses).
+std::vector<uint8_t> build_zda(const std::vector<ZdaEntry>& entries, std::string* error,
+                               int compression = 9);
 // Writes the archive to path; 0 on success, otherwise -1 with error set.
 int write_zda(const std::string& path, const std::vector<ZdaEntry>& entries, std::string* error);
 // Reads every entry of an archive file back through the game's own reader rules.

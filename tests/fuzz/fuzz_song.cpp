@@ -1,4 +1,5 @@
-// Songs: the bytes as the title song in its music archive, decoded by the song loader.
+// Songs: the bytes as the title song in its music archive, decoded by the song loader. The
+// entry is stored without compression: packing it would cost more than loading it.
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     const std::vector<uint8_t> archive = build_zda(
         {{std::string(song_names[MUS_TITLE]) + ".xm", std::vector<uint8_t>(data, data + size)}},
-        &error);
+        &error, 0);
     write_scratch_file("data/music0.zda", archive.data(), archive.size());
     if (open_archive(nullptr, SLOT_MUSIC0) == 0) {
         run_catching_exit([] {

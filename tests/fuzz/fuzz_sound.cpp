@@ -1,5 +1,6 @@
 // Sound effects: the bytes as the first effect of the sound archive, loaded by the game's
-// effect loader (which then ends at the missing second effect).
+// effect loader (which then ends at the missing second effect). The entry is stored without
+// compression: packing it would cost more than loading it.
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
@@ -18,8 +19,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    const std::vector<uint8_t> archive = build_zda(
-        {{std::string(sound_names[0]) + ".wav", std::vector<uint8_t>(data, data + size)}}, &error);
+    const std::vector<uint8_t> archive =
+        build_zda({{std::string(sound_names[0]) + ".wav", std::vector<uint8_t>(data, data + size)}},
+                  &error, 0);
     write_scratch_file("data/sound.zda", archive.data(), archive.size());
     if (open_archive(nullptr, SLOT_SOUND) == 0) run_catching_exit([] { load_sounds(); });
     for (int i = 0; i < SOUND_COUNT; i++) free_sound(i);

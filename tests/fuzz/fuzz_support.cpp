@@ -52,8 +52,19 @@ static char* absolute_argument(char* arg) {
     return strdup(whole.c_str());
 }
 
+// With -jobs=N libFuzzer runs no input itself: it starts N copies of the target without the
+// option and writes their logs (fuzz-0.log ...) into its working folder, which must stay the
+// caller's one.
+static bool supervises_jobs(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strncmp(argv[i], "-jobs=", 6) == 0 && std::atoi(argv[i] + 6) > 0) return true;
+    }
+    return false;
+}
+
 void start_fuzz_target(int* argc, char*** argv) {
     for (int i = 1; argc && argv && i < *argc; i++) (*argv)[i] = absolute_argument((*argv)[i]);
+    if (argc && argv && supervises_jobs(*argc, *argv)) return;
     const char* shm = "/dev/shm";
     std::string base = std::filesystem::is_directory(shm) && access(shm, W_OK) == 0
                            ? shm

@@ -14,7 +14,8 @@ struct FatalExit {
 // Enters a fresh scratch folder with a data/ folder in it (removed when the target ends),
 // sends the game's messages on stdout to /dev/null and picks SDL's dummy drivers. Relative
 // paths among libFuzzer's arguments (inputs, corpora, the dictionary, where failing inputs go)
-// are made absolute first, so that they still name the same files.
+// are made absolute first, so that they still name the same files. A process that only starts
+// jobs (-jobs=N) keeps its working folder, where libFuzzer writes the jobs' logs.
 void start_fuzz_target(int* argc, char*** argv);
 // Writes the bytes as the whole of the file at path (relative to the scratch folder).
 void write_scratch_file(const char* path, const uint8_t* data, size_t size);
