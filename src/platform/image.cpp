@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "platform/blit.h"
 #include "platform/video.h"
 
 uint32_t colour_key = 0;
@@ -306,7 +307,7 @@ void free_scene_pictures() {
 
 static void blit_to_screen(SDL_Surface* image, SDL_Rect* from, int x, int y) {
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(image, from, screen, &to);
+    blit_surface(image, from, screen, &to);
 }
 
 void show_image_centered(SDL_Surface* image, int centre_vertically) {
