@@ -38,6 +38,7 @@
 #include "screens/wheel.h"
 #include "support/boss_players.h"
 #include "support/game_driver.h"
+#include "support/poll_script.h"
 
 namespace {
 
@@ -123,24 +124,6 @@ struct Taps {
         phase = 1;
     }
 };
-
-// The taps that turn the wheel from its first symbol to each symbol of text and type it.
-std::deque<int> wheel_taps(const std::string& text) {
-    std::deque<int> buttons;
-    int from = 0;
-    for (char c : text) {
-        const int symbol = c >= 'A' && c <= 'Z' ? c - 'A' : 26 + c - '0';
-        const int right = (symbol - from + WHEEL_SYMBOL_COUNT) % WHEEL_SYMBOL_COUNT;
-        if (right <= WHEEL_SYMBOL_COUNT / 2) {
-            buttons.insert(buttons.end(), right, PAD_RIGHT);
-        } else {
-            buttons.insert(buttons.end(), WHEEL_SYMBOL_COUNT - right, PAD_LEFT);
-        }
-        buttons.push_back(PAD_JUMP);
-        from = symbol;
-    }
-    return buttons;
-}
 
 // Pictures of one fight, when a folder is named: each is wanted from its moment on and taken
 // on the first frame drawn with the heroine in sight (she blinks while she is invulnerable);
