@@ -1,10 +1,28 @@
 // One frame of play on the busiest generated stage: the play steps, the world step, the frame
 // ticks and the drawing into screen (no presenting, no pacing). Run it from the folder that
 // holds the data set (build/run): `cd build/run && ../bench/bench_play_frame`.
+//
+// Besides the time, the program counts the instructions of each frame under callgrind (when
+// valgrind is installed) and prints the median against the goal of 150,000 on one line: it
+// runs itself again under `valgrind --tool=callgrind` with --frame-instructions, which plays
+// the frames with collection switched on around each one and a profile dump after it.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PLAY_FRAME_CALLGRIND 1
+#else
+#define PLAY_FRAME_CALLGRIND 0
+#endif
 
 #include "gameplay/attempt.h"
 #include "gameplay/contacts.h"
@@ -53,7 +71,7 @@ Busiest find_busiest_stage() {
         char archive[8];
         std::snprintf(archive, sizeof archive, "w%d", world);
         close_archive(SLOT_WORLD);
-    open_archive(archive, SLOT_WORLD);
+        open_archive(archive, SLOT_WORLD);
         for (int stage = 1; stage <= 8; stage++) {
             int load = stage_load(world, stage);
             if (load > most) {
@@ -93,6 +111,19 @@ __attribute__((noinline)) void play_frame() {
     }
 }
 
+// The scripted pad of frame n: running right, jumping in bursts, firing every seventh frame.
+void hold_buttons_of_frame(int frame) {
+    held.fill(0);
+    held[PAD_RIGHT] = 1;
+    if (frame % 50 < 25) held[PAD_JUMP] = 1;
+    if (frame % 7 == 0) held[PAD_FIRE] = 1;
+}
+
+// The stage starts again when the heroine dies, leaves play or nears the exit.
+bool stage_run_over() {
+    return dying || run.state != STATE_PLAY || player.x > level.width_px - 200;
+}
+
 void BM_PlayFrame(benchmark::State& state) {
     static Busiest busiest = find_busiest_stage();
     start_busiest_stage(busiest);
@@ -100,13 +131,10 @@ void BM_PlayFrame(benchmark::State& state) {
                    std::to_string(busiest.stage));
     int frame = 0;
     for (auto _ : state) {
-        held.fill(0);
-        held[PAD_RIGHT] = 1;
-        if (frame % 50 < 25) held[PAD_JUMP] = 1;
-        if (frame % 7 == 0) held[PAD_FIRE] = 1;
+        hold_buttons_of_frame(frame);
         play_frame();
         frame++;
-        if (dying || run.state != STATE_PLAY || player.x > level.width_px - 200) {
+        if (stage_run_over()) {
             state.PauseTiming();
             leave_stage(run);
             start_busiest_stage(busiest);
@@ -116,6 +144,107 @@ void BM_PlayFrame(benchmark::State& state) {
     leave_stage(run);
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+constexpr long FRAME_INSTRUCTION_GOAL = 150000;
+constexpr int COUNTED_FRAMES = 300;
+
+// Under callgrind: plays the frames, each one collected alone and dumped to its own file.
+int count_frame_instructions(int frames) {
+#if PLAY_FRAME_CALLGRIND
+    Busiest busiest = find_busiest_stage();
+    start_busiest_stage(busiest);
+    std::printf("world %d stage %d\n", busiest.world, busiest.stage);
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int frame = 0; frame < frames; frame++) {
+        hold_buttons_of_frame(frame);
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_TOGGLE_COLLECT;
+        play_frame();
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS;
+        if (stage_run_over()) {
+            leave_stage(run);
+            start_busiest_stage(busiest);
+        }
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    leave_stage(run);
+#else
+    (void)frames;
+#endif
+    return 0;
+}
+
+// The event total of one callgrind profile file ("summary:" line), or -1.
+long profile_total(const std::filesystem::path& file) {
+    FILE* f = std::fopen(file.c_str(), "r");
+    if (!f) return -1;
+    char line[256];
+    long total = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "summary: %ld", &total) == 1) break;
+    std::fclose(f);
+    return total;
+}
+
+std::string with_commas(long n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); i++) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Runs this program again under callgrind and prints the frame figure with its goal.
+void report_frame_instructions() {
+#if PLAY_FRAME_CALLGRIND
+    if (RUNNING_ON_VALGRIND) return;
+    namespace fs = std::filesystem;
+    char dir_template[] = "/tmp/kestrune-frames-XXXXXX";
+    if (!mkdtemp(dir_template)) return;
+    const fs::path dir = dir_template;
+    const std::string out_option = "--callgrind-out-file=" + (dir / "frame").string();
+    const std::string frames = std::to_string(COUNTED_FRAMES);
+    std::error_code ignored;
+    const std::string self = fs::read_symlink("/proc/self/exe", ignored).string();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execlp("valgrind", "valgrind", "--tool=callgrind", "--instr-atstart=no",
+               "--collect-atstart=no", out_option.c_str(), self.c_str(), "--frame-instructions",
+               frames.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    std::vector<long> counts;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ignored)) {
+        // Each dump is frame.N; the final one (the program's end) has no number.
+        const std::string name = e.path().filename().string();
+        if (name.rfind("frame.", 0) != 0) continue;
+        const long total = profile_total(e.path());
+        if (total > 0) counts.push_back(total);
+    }
+    fs::remove_all(dir, ignored);
+    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || counts.empty()) {
+        std::printf(
+            "instructions per frame: not counted (valgrind is not on the PATH, or its run "
+            "failed)\n");
+        return;
+    }
+    std::sort(counts.begin(), counts.end());
+    const long median = counts[counts.size() / 2];
+    const double ratio = double(median) / FRAME_INSTRUCTION_GOAL;
+    std::printf(
+        "instructions per frame (callgrind, %zu frames): median %s, min %s, max %s; goal at "
+        "most %s: ratio %.2f, %s\n",
+        counts.size(), with_commas(median).c_str(), with_commas(counts.front()).c_str(),
+        with_commas(counts.back()).c_str(), with_commas(FRAME_INSTRUCTION_GOAL).c_str(), ratio,
+        ratio <= 1.0 ? "met" : "missed");
+#endif
+}
 
 }  // namespace
 
@@ -127,8 +256,11 @@ int main(int argc, char** argv) {
     char* game_args[] = {program};
     CommandLine options;
     start_game(1, game_args, &options);
+    if (argc == 3 && std::strcmp(argv[1], "--frame-instructions") == 0)
+        return count_frame_instructions(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    report_frame_instructions();
     return 0;
 }

@@ -1,3 +1,5 @@
 #include "screens/entry.h"
 
-int main(int argc, char** argv) { return run_game(argc, argv); }
+int main(int argc, char** argv) {
+    return run_game(argc, argv);
+}

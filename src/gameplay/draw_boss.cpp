@@ -8,6 +8,7 @@
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "gameplay/units.h"
+#include "platform/blit.h"
 #include "platform/video.h"
 
 int boss_logical_frame() {
@@ -53,7 +54,7 @@ void draw_boss(int state, int camera) {
     if (!frame) return;
     SDL_Rect source = {0, 0, Uint16(boss.width), Uint16(visible)};
     SDL_Rect to = {Sint16(boss.x - camera), Sint16(boss.y + sink), 0, 0};
-    SDL_UpperBlit(frame, &source, screen, &to);
+    blit_surface(frame, &source, screen, &to);
 }
 
 void draw_chase_wave() {
@@ -69,5 +70,5 @@ void draw_chase_wave() {
     SDL_Rect source = {0, 0, Uint16(w), Uint16(h - overlay_tick)};
     SDL_Rect to = {Sint16(camera_x <= w ? camera_x - w : 0), Sint16(SCREEN_H - h + overlay_tick), 0,
                    0};
-    SDL_UpperBlit(frame, &source, screen, &to);
+    blit_surface(frame, &source, screen, &to);
 }

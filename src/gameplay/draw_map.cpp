@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "gameplay/attempt.h"
 #include "gameplay/blocks.h"
@@ -12,6 +13,7 @@
 #include "gameplay/effects.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
+#include "platform/blit.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/sprites.h"
@@ -33,13 +35,13 @@ static void blit_cut(SDL_Surface* image, int sx, int sy, int w, int h, int x, in
     if (w <= 0 || h <= 0) return;
     SDL_Rect source = {Sint16(sx), Sint16(sy), Uint16(w), Uint16(h)};
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(image, &source, screen, &to);
+    blit_surface(image, &source, screen, &to);
 }
 
 static void blit_whole(SDL_Surface* image, int x, int y) {
     if (!image) return;
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(image, nullptr, screen, &to);
+    blit_surface(image, nullptr, screen, &to);
 }
 
 struct LiquidView {
@@ -68,10 +70,10 @@ static void draw_liquid_surface(const LiquidView& v, int c, int r, int x, int y)
     if (!v.frame) return;
     SDL_Rect window = {Sint16(wx), Sint16(wy), 8, 8};
     SDL_Rect origin = {0, 0, 0, 0};
-    SDL_UpperBlit(v.frame, &window, liquid_key_surface, &origin);
+    blit_surface(v.frame, &window, liquid_key_surface, &origin);
     if (v.strip) {
         origin = {0, 0, 0, 0};
-        SDL_UpperBlit(v.strip, &window, liquid_key_surface, &origin);
+        blit_surface(v.strip, &window, liquid_key_surface, &origin);
     }
     blit_cut(liquid_key_surface, 0, 0, 8, 8, x, y);
 }
@@ -103,6 +105,12 @@ static SDL_Surface* pattern_frame(int world, int p, int code) {
 static void draw_cell(const LiquidView& v, int world, int c, int i, int r, int x, int code,
                       int mark, int last_column, int bonus) {
     int y = 8 * r;
+    // The common cell first: a lone tile that is not liquid.
+    if (mark == 0 && (code < 8 || code > 10) && code != LIQUID_CODE &&
+        tile_class(world, code) <= TILE_MARKER) {
+        if (SDL_Surface* tile = single_tile(world, code)) blit_tile8(tile, screen, x, y);
+        return;
+    }
     bool column_top = mark != MARK_COVERED && mark >= MARK_TOP_COLUMN;
     int j = column_top ? (mark >> 8) & 15 : 0;
     bool drawable = tile_class(world, code) <= TILE_MARKER && mark != MARK_COVERED &&
@@ -123,7 +131,7 @@ static void draw_cell(const LiquidView& v, int world, int c, int i, int r, int x
         return;
     }
     if (mark == 0) {
-        blit_cut(single_tile(world, code), 0, 0, 8, 8, x, y);
+        if (SDL_Surface* tile = single_tile(world, code)) blit_tile8(tile, screen, x, y);
         return;
     }
     if (mark <= BLOCK_PATTERN_COUNT) {
@@ -196,11 +204,21 @@ void draw_map_layer(int plane, int camera, int bonus) {
     for (int c = first; c < end; c++) {
         int i = c - first;
         int x = x0 + 8 * i;
-        for (int r = 0; r < MAP_ROWS; r++) {
-            int cell = cell_index(c, r);
-            int code = tiles[cell];
-            if (code == 0) continue;
-            draw_cell(v, world, c, i, r, x, code, marks[cell], c + 1 >= end, bonus);
+        const uint16_t* column = tiles + cell_index(c, 0);
+        const uint16_t* column_marks = marks + cell_index(c, 0);
+        // Most cells are empty: the column is read as eight words of four cells, and a word
+        // of four empty cells is passed over with one test.
+        static_assert(MAP_ROWS <= 32);
+        uint64_t words[8] = {};
+        std::memcpy(words, column, MAP_ROWS * sizeof *column);
+        for (int k = 0; k < 8; k++) {
+            if (words[k] == 0) continue;
+            const int last = 4 * k + 4 < MAP_ROWS ? 4 * k + 4 : MAP_ROWS;
+            for (int r = 4 * k; r < last; r++) {
+                const int code = column[r];
+                if (code != 0)
+                    draw_cell(v, world, c, i, r, x, code, column_marks[r], c + 1 >= end, bonus);
+            }
         }
     }
     if (plane == 1) draw_plane_markers(camera);
@@ -222,7 +240,7 @@ static void draw_band(SDL_Surface* sky, int offset, int source_y, int height) {
         if (piece <= 0) break;
         SDL_Rect source = {Sint16(sx), Sint16(source_y), Uint16(piece), Uint16(height)};
         SDL_Rect to = {Sint16(x), 0, 0, 0};
-        SDL_UpperBlit(sky, &source, screen, &to);
+        blit_surface(sky, &source, screen, &to);
         x += piece;
         sx = 0;
     }

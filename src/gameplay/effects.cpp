@@ -4,6 +4,7 @@
 #include "gameplay/attempt.h"
 #include "gameplay/boss.h"
 #include "gameplay/player.h"
+#include "platform/blit.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "platform/trig_tables.h"
@@ -346,6 +347,6 @@ void draw_weather_particles() {
         // Far off-screen particles are skipped before SDL's 16-bit rectangle sees them.
         if (x <= -image->w || x >= SCREEN_W || y <= -image->h || y >= SCREEN_H) continue;
         SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-        SDL_BlitSurface(image, nullptr, screen, &to);
+        blit_surface(image, nullptr, screen, &to);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "platform/blit.h"
 #include "platform/image.h"
 #include "platform/sprites.h"
 #include "platform/video.h"
@@ -68,9 +69,13 @@ static SDL_Surface** glyph_set(int set) {
 }
 
 static void blit_glyph(SDL_Surface* glyph, int w, int h, int x, int y) {
+    if (glyph && screen && w == 8 && h == 8) {
+        blit_tile8(glyph, screen, x, y);
+        return;
+    }
     SDL_Rect from = {0, 0, Uint16(w), Uint16(h)};
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(glyph, &from, screen, &to);
+    blit_surface(glyph, &from, screen, &to);
 }
 
 void draw_small_text_n(const char* text, int n, int x, int y, int set) {
@@ -151,5 +156,5 @@ void draw_big_number(int value, int x, int y, int width, int set) {
 void draw_hud_icon(int n, int x, int y) {
     if (n < 0 || n >= HUD_ICON_COUNT || !hud_icons[n]) return;
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(hud_icons[n], nullptr, screen, &to);
+    blit_surface(hud_icons[n], nullptr, screen, &to);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "platform/blit.h"
 #include "platform/video.h"
 
 uint32_t colour_key = 0;
@@ -127,7 +128,7 @@ SDL_Surface* load_bitmap(int slot, const char* name, int keyed) {
         // Copy the reason before the releases below can overwrite it.
         char reason[256];
         std::snprintf(reason, sizeof reason, "%s", sdl_error_text());
-        if (stream) SDL_FreeRW(stream);
+        if (stream) SDL_RWclose(stream);
         std::free(bytes);
         exit_with_error("Unable to load bitmap", reason);
     }
@@ -140,7 +141,7 @@ SDL_Surface* load_bitmap(int slot, const char* name, int keyed) {
         converted = SDL_ConvertSurface(picture, screen->format, SDL_HWSURFACE | SDL_SRCCOLORKEY);
     }
     SDL_FreeSurface(picture);
-    SDL_FreeRW(stream);
+    SDL_RWclose(stream);
     std::free(bytes);
     return converted;
 }
@@ -306,7 +307,7 @@ void free_scene_pictures() {
 
 static void blit_to_screen(SDL_Surface* image, SDL_Rect* from, int x, int y) {
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(image, from, screen, &to);
+    blit_surface(image, from, screen, &to);
 }
 
 void show_image_centered(SDL_Surface* image, int centre_vertically) {

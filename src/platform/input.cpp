@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
+#include "platform/joystick.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
 
@@ -81,7 +82,20 @@ void close_pad() {
 }
 
 void refresh_pad() {
-    if (joystick != nullptr) pad_state_source(joystick->buttons);
+    if (joystick == nullptr) return;
+    pad_state_source(joystick->buttons);
+    read_game_pad(joystick->buttons);
+}
+
+// The keyboard's START, SELECT, jump and fire numbers before the game pad's buttons came.
+constexpr struct {
+    int old_number, button;
+} renumbered_buttons[] = {{8, PAD_START}, {9, PAD_SELECT}, {12, PAD_JUMP}, {14, PAD_FIRE}};
+
+int current_button_number(int button) {
+    for (const auto& r : renumbered_buttons)
+        if (r.old_number == button) return r.button;
+    return button;
 }
 
 int pad_button(int b) {

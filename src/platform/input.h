@@ -1,15 +1,27 @@
 // Input polling and pad bindings.
 //
-// The game is played on a pad of 19 numbered buttons: 0 to 7 the eight stick directions from
-// up counter-clockwise (0 up, 1 up-left, 2 left, 3 down-left, 4 down, 5 down-right, 6 right,
-// 7 up-right), 8 START, 9 SELECT, 12 and 14 the default jump and fire buttons, 16 and 17
-// volume up and down. On a PC the keyboard drives a virtual pad with those numbers; tests
-// replace the pad's state source to script presses.
+// The game is played on one pad of numbered buttons, fed by two sources at once: the keyboard
+// and the game pad SDL presents as joystick 0 (joystick.h). A button is down when it is down on
+// either. The numbers:
+//   0 to 7    the eight stick directions from up counter-clockwise (0 up, 1 up-left, 2 left,
+//             3 down-left, 4 down, 5 down-right, 6 right, 7 up-right): the arrow keys, the game
+//             pad's first hat and its first two axes;
+//   16, 17    volume up and down (keyboard only);
+//   20 and up the game pad's own buttons: its button k is pad button 20 + k (the first 32).
+// The keyboard's other keys take the numbers of the game pad buttons found in their place on a
+// common pad (A 0, B 1, X 2, Y 3, LB 4, RB 5, Back 6, Start 7 as SDL numbers them): jump is A
+// (20), fire is X (22), SELECT is Back (26) and START is Start (27), so the default bindings
+// serve both. 8 to 15, 18 and 19 belong to no button; before the game pad's buttons took their
+// numbers, 8, 9, 12 and 14 were the keyboard's START, SELECT, jump and fire (see
+// current_button_number). Tests replace the keyboard's state source to script presses.
 #pragma once
 #include <array>
 #include <cstdint>
 
-constexpr int PAD_BUTTON_COUNT = 19;
+// Where the game pad's buttons start, and how many of them are read.
+constexpr int JOYSTICK_BUTTON_BASE = 20;
+constexpr int JOYSTICK_BUTTON_LIMIT = 32;
+constexpr int PAD_BUTTON_COUNT = JOYSTICK_BUTTON_BASE + JOYSTICK_BUTTON_LIMIT;
 
 enum PadButton {
     PAD_UP = 0,
@@ -20,13 +32,17 @@ enum PadButton {
     PAD_DOWN_RIGHT = 5,
     PAD_RIGHT = 6,
     PAD_UP_RIGHT = 7,
-    PAD_START = 8,
-    PAD_SELECT = 9,
-    PAD_JUMP = 12,
-    PAD_FIRE = 14,
     PAD_VOLUME_UP = 16,
     PAD_VOLUME_DOWN = 17,
+    PAD_JUMP = JOYSTICK_BUTTON_BASE + 0,    // A, the bottom face button
+    PAD_FIRE = JOYSTICK_BUTTON_BASE + 2,    // X, the left face button
+    PAD_SELECT = JOYSTICK_BUTTON_BASE + 6,  // Back
+    PAD_START = JOYSTICK_BUTTON_BASE + 7,   // Start
 };
+
+// A binding's number in today's numbering: the old keyboard numbers of START, SELECT, jump and
+// fire (8, 9, 12, 14) become those buttons' numbers now; every other number stays.
+int current_button_number(int button);
 
 // Action bits of input_held and input_event.
 enum InputBit {
@@ -47,7 +63,8 @@ struct VirtualPad {
     int button_count;
 };
 
-// Fills the state of every pad button (1 down, 0 up). Defaults to the keyboard.
+// Fills the state of every pad button (1 down, 0 up). Defaults to the keyboard; the game pad
+// is added on top of what it fills.
 using PadStateSource = void (*)(PadButtons& buttons);
 extern PadStateSource pad_state_source;
 void read_keyboard_pad(PadButtons& buttons);
@@ -80,7 +97,7 @@ extern int binding_step;
 
 void open_pad();
 void close_pad();
-// Refreshes the pad's button states from its source (nothing without a pad).
+// Refreshes the pad's button states from its source and the game pad (nothing without a pad).
 void refresh_pad();
 // The state of pad button b: 0 for a number the pad does not have or without a pad.
 int pad_button(int b);

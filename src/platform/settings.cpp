@@ -67,7 +67,8 @@ static void read_bindings(const char* text, long size) {
                 j = parse_binding(text + p + n);
             }
         }
-        if (j >= 0) *action_bindings[a] = j;
+        // A file from before the game pad's buttons took their numbers keeps its meaning.
+        if (j >= 0) *action_bindings[a] = current_button_number(j);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/joystick.h"
 #include "platform/sound.h"
 #include "platform/sprites.h"
 #include "platform/tileset.h"
@@ -17,6 +18,7 @@
 
 int shutdown_game() {
     close_all_archives();
+    close_game_pad();
     close_pad();
     std::free(antialias_buffer);
     antialias_buffer = nullptr;

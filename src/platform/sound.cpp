@@ -113,7 +113,7 @@ void load_sounds() {
         if (bytes != nullptr && size > 0) {
             SDL_RWops* stream = SDL_RWFromMem(bytes, size);
             chunk = Mix_LoadWAV_RW(stream, 0);
-            SDL_FreeRW(stream);
+            SDL_RWclose(stream);
         }
         sound_chunks[i] = chunk;
         free(bytes);
@@ -153,8 +153,10 @@ static Mix_Music* decode_music(const uint8_t* bytes, int size) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, size);
     if (stream == nullptr) return nullptr;
     // The module is read whole while loading, so the stream and the bytes may go right after.
+    // Closing, not just freeing, the stream: under sdl12-compat it wraps an SDL2 stream that
+    // only closing releases.
     Mix_Music* music = Mix_LoadMUS_RW(stream);
-    SDL_FreeRW(stream);
+    SDL_RWclose(stream);
     return music;
 }
 

@@ -276,8 +276,3 @@ const BlockPattern block_patterns[WORLD_TABLE_COUNT][BLOCK_PATTERN_COUNT] = {
      {108, 2, 1, 4}},
 };
 // clang-format on
-
-int tile_class(int world, int code) {
-    if (world < 0 || world >= WORLD_TABLE_COUNT || code < 0 || code >= TILE_CODE_COUNT) return TILE_EMPTY;
-    return tile_attributes[world][code];
-}

@@ -34,5 +34,10 @@ extern const uint8_t tile_attributes[WORLD_TABLE_COUNT][TILE_CODE_COUNT];
 extern const uint8_t tile_planes[WORLD_TABLE_COUNT][TILE_CODE_COUNT];
 extern const BlockPattern block_patterns[WORLD_TABLE_COUNT][BLOCK_PATTERN_COUNT];
 
-// Class of a code in a tileset; codes outside the tables are empty.
-int tile_class(int world, int code);
+// Class of a code in a tileset; codes outside the tables are empty. Inline: the map drawing
+// and the heroine's collisions ask it for hundreds of cells each frame.
+inline int tile_class(int world, int code) {
+    if (world < 0 || world >= WORLD_TABLE_COUNT || code < 0 || code >= TILE_CODE_COUNT)
+        return TILE_EMPTY;
+    return tile_attributes[world][code];
+}

@@ -1,8 +1,9 @@
 // Millisecond clock and frame pacing.
 //
 // The game times itself on a free-running 32-bit tick counter (7372 ticks per millisecond)
-// that wraps at 2^32. On a PC the counter is emulated from CLOCK_MONOTONIC; tests replace
-// the counter source to script frame durations and to reach the wrap.
+// that wraps at 2^32. On a PC the counter is emulated from CLOCK_MONOTONIC, and waits on it
+// sleep through most of their time; tests replace the counter source to script frame
+// durations and to reach the wrap, and waits on a replaced source spin.
 #pragma once
 #include <cstdint>
 
@@ -25,5 +26,11 @@ void close_timer();
 uint32_t read_timer_counter();
 uint32_t read_timer_ms();
 void delay_ms(uint32_t n);
+// Counter ticks left of a wait that lasts while the counter is below target: 0 when the
+// target is not above the counter (a target that wrapped ends the wait at once).
+uint64_t ticks_until_counter(uint32_t counter, uint32_t target);
+// Counter ticks left of a frame's wait that lasts while first_ms <= clock < end_ms: until the
+// clock reaches end_ms or, sooner, the counter wraps; 0 when the clock is outside already.
+uint64_t ticks_until_slot_end(uint32_t counter, uint32_t first_ms, uint32_t end_ms);
 void reset_pacing();
 void pace_frame();

@@ -1,5 +1,7 @@
 #include "platform/trig_tables.h"
 
+// The tables keep their rows as written.
+// clang-format off
 // 1024 * sin(2 pi i / 512), truncated toward zero.
 const int32_t sine_table[512] = {
     0, 12, 25, 37, 50, 62, 75, 87, 100, 112, 125, 137,
@@ -108,3 +110,4 @@ const int32_t bounce_arc[128] = {
     26, 25, 23, 22, 21, 20, 18, 17, 16, 14, 13, 12,
     10, 9, 8, 6, 5, 4, 2, 1,
 };
+// clang-format on

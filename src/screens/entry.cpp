@@ -12,6 +12,7 @@
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/joystick.h"
 #include "platform/settings.h"
 #include "platform/shutdown.h"
 #include "platform/sound.h"
@@ -193,6 +194,7 @@ void start_game(int argc, char** argv, CommandLine* options_out) {
     read_settings_file();
     set_video_mode(options.zoom, options.fullscreen, options.video_bpp);
     open_pad();
+    open_game_pad();
     open_audio(options.audio_rate);
     make_overlay_surfaces();
     SDL_WM_SetCaption("Kestrune v1.1", nullptr);

@@ -18,6 +18,7 @@
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "gameplay/shots.h"
+#include "platform/blit.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/settings.h"
@@ -40,7 +41,7 @@ static void fill_screen(Uint32 colour) {
 static void blit_at(SDL_Surface* image, SDL_Rect* source, int x, int y) {
     if (!image) return;
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(image, source, screen, &to);
+    blit_surface(image, source, screen, &to);
 }
 
 // Screen x of a level-positioned sprite, as the 16-bit screen coordinate it is drawn at.

@@ -4,6 +4,7 @@
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
+#include "platform/blit.h"
 #include "platform/font.h"
 #include "platform/sound.h"
 #include "platform/sprites.h"
@@ -34,7 +35,7 @@ Uint32 bar_colour(int v) {
 static void blit_whole(SDL_Surface* image, int x, int y) {
     if (!image) return;
     SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-    SDL_UpperBlit(image, nullptr, screen, &to);
+    blit_surface(image, nullptr, screen, &to);
 }
 
 static void fill_bar(int x, int y, int width) {

@@ -26,7 +26,7 @@ constexpr int MIX_RATE = 44100;
 Mix_Music* load_music(const std::vector<uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     Mix_Music* music = Mix_LoadMUS_RW(rw);
-    SDL_FreeRW(rw);
+    SDL_RWclose(rw);
     return music;
 }
 
@@ -242,14 +242,17 @@ class GeneratedAudio : public ::testing::Test {
     static bool render(const std::vector<uint8_t>& bytes, double max_seconds) {
         Mix_Music* music = load_music(bytes);
         if (!music) return false;
+        // Capture and song start under one lock (SDL's audio lock nests), so the first buffer
+        // captured is the song's first: the disk writer mixes flat out, and a capture started
+        // apart from the song could fill seconds of silence before it.
         SDL_LockAudio();
         captured.clear();
         frames_at_end = 0;
         song_ended = false;
-        SDL_UnlockAudio();
         Mix_SetPostMix(capture_mix, nullptr);
         Mix_HookMusicFinished(note_song_end);
         Mix_PlayMusic(music, 1);
+        SDL_UnlockAudio();
         const size_t limit = size_t(max_seconds * MIX_RATE);
         bool finished = false;
         // A hang guard, not a timing limit: far more polls than any song here needs.

@@ -81,7 +81,11 @@ TEST_F(InputTest, PollTurnsButtonsIntoHeldBitsAndReleaseEvents) {
         {"right released with down still held",
          {{{PAD_DOWN_RIGHT}, 0x60, 0}, {{PAD_DOWN}, 0x40, 0x20}}},
         {"select and unbound buttons do nothing",
-         {{{PAD_SELECT, 10, 11, 13, 15, 18}, 0, 0}, {{}, 0, 0}}},
+         {{{PAD_SELECT, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, JOYSTICK_BUTTON_BASE + 1,
+            PAD_BUTTON_COUNT - 1},
+           0,
+           0},
+          {{}, 0, 0}}},
     };
     for (const PollCase& c : cases) {
         input_held = 0;
@@ -98,9 +102,9 @@ TEST_F(InputTest, PollTurnsButtonsIntoHeldBitsAndReleaseEvents) {
 }
 
 TEST_F(InputTest, BindingsDecideWhichButtonIsWhichAction) {
-    joy_jump = 3;    // a rebound jump on a stick button
-    joy_fire = 40;   // a button the pad does not have
-    joy_start = -1;  // unbound, as during the binding sequence
+    joy_jump = 3;                 // a rebound jump on a stick button
+    joy_fire = PAD_BUTTON_COUNT;  // a button the pad does not have
+    joy_start = -1;               // unbound, as during the binding sequence
     hold({3, 8, 14, 18});
     poll_input();
     // Button 3 is also down-left, so down and left are held too.

@@ -35,7 +35,7 @@ class SettingsTest : public ::testing::Test {
 
 struct Settings {
     int music_pct = 100, music = 128, sound_pct = 15, sound = 21, fast = 0, vscroll = 1;
-    int jump = 12, fire = 14, start = 8, up = 0, down = 4, left = 2, right = 6;
+    int jump = PAD_JUMP, fire = PAD_FIRE, start = PAD_START, up = 0, down = 4, left = 2, right = 6;
 };
 
 Settings current_settings() {
@@ -86,7 +86,7 @@ TEST_F(SettingsTest, ReaderFindsKeysAnywhereAndKeepsDefaultsForBadValues) {
     } cases[] = {
         {"own file",
          "vol_music=50\nvol_sound=40\nfast=2\nj_jump=1\nj_fire=3\nj_start=5\nj_up=7\n"
-         "j_down=9\nj_left=10\nj_right=11\n",
+         "j_down=13\nj_left=10\nj_right=11\n",
          {.music_pct = 50,
           .music = 64,
           .sound_pct = 40,
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, ReaderFindsKeysAnywhereAndKeepsDefaultsForBadValues) {
           .fire = 3,
           .start = 5,
           .up = 7,
-          .down = 9,
+          .down = 13,
           .left = 10,
           .right = 11}},
         {"music above 100", "vol_music=40\nvol_music=150\n", {}},
@@ -113,10 +113,18 @@ TEST_F(SettingsTest, ReaderFindsKeysAnywhereAndKeepsDefaultsForBadValues) {
          "vol_sound=50\nvol_music=42",
          {.music_pct = 42, .music = 53, .sound_pct = 50, .sound = 64}},
         {"binding at the very end", "j_up=77", {.up = 77}},
-        {"later pad key wins", "j_jump=5\nj_jump=9\n", {.jump = 9}},
+        {"later pad key wins", "j_jump=5\nj_jump=21\n", {.jump = 21}},
         {"keyboard key ends the scan", "j_jump=5\nk_jump=a\nj_jump=9\n", {.jump = 5}},
-        {"keyboard number ends the scan too", "k_start=5\nj_start=9\nj_start=3\n", {.start = 9}},
+        {"keyboard number ends the scan too", "k_start=5\nj_start=23\nj_start=3\n", {.start = 23}},
         {"negative binding keeps the default", "j_fire=-1\n", {}},
+        // The keyboard's START, SELECT, jump and fire had other numbers before the game pad's
+        // buttons came; a file of that time keeps its meaning.
+        {"file from before the game pad, as written",
+         "j_jump=12\nj_fire=14\nj_start=8\nj_up=0\nj_down=4\nj_left=2\nj_right=6\n",
+         {}},
+        {"file from before the game pad, rebound",
+         "j_jump=14\nj_fire=9\nj_start=12\nj_up=8\nj_down=15\n",
+         {.jump = PAD_FIRE, .fire = PAD_SELECT, .start = PAD_JUMP, .up = PAD_START, .down = 15}},
         {"binding without digits is button 0", "j_down=x\n", {.down = 0}},
         {"vscroll off", "vscroll=0\n", {.vscroll = 0}},
         {"vscroll 2 is off", "vscroll=2\n", {.vscroll = 0}},
@@ -156,14 +164,14 @@ TEST_F(SettingsTest, WriterStoresTheTenLinesAndReadsBackTheSame) {
     sound_volume = 21;
     sound_volume_pct = 15;
     fast_start = 4;
-    joy_jump = 14;
-    joy_fire = 12;
-    joy_start = 9;
+    joy_jump = 22;
+    joy_fire = 24;
+    joy_start = 26;
     joy_up = 1;
     joy_right = 40;
     write_settings_file();
     EXPECT_EQ(read_back(),
-              "vol_music=100\nvol_sound=15\nfast=4\nj_jump=14\nj_fire=12\nj_start=9\nj_up=1\n"
+              "vol_music=100\nvol_sound=15\nfast=4\nj_jump=22\nj_fire=24\nj_start=26\nj_up=1\n"
               "j_down=4\nj_left=2\nj_right=40\n");
 
     restore_defaults();
@@ -174,9 +182,9 @@ TEST_F(SettingsTest, WriterStoresTheTenLinesAndReadsBackTheSame) {
                      .sound_pct = 15,
                      .sound = 19,
                      .fast = 4,
-                     .jump = 14,
-                     .fire = 12,
-                     .start = 9,
+                     .jump = 22,
+                     .fire = 24,
+                     .start = 26,
                      .up = 1,
                      .right = 40},
                     "round trip");
@@ -186,7 +194,7 @@ TEST_F(SettingsTest, WriterReplacesALongerOldFileWhole) {
     write_file(std::string(4000, '#') + "\nvol_music=3\n");
     write_settings_file();
     EXPECT_EQ(read_back(),
-              "vol_music=100\nvol_sound=15\nfast=0\nj_jump=12\nj_fire=14\nj_start=8\nj_up=0\n"
+              "vol_music=100\nvol_sound=15\nfast=0\nj_jump=20\nj_fire=22\nj_start=27\nj_up=0\n"
               "j_down=4\nj_left=2\nj_right=6\n");
 }
 

@@ -208,12 +208,23 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
         EXPECT_EQ(status, 1) << c.name;
         EXPECT_EQ(out, c.message) << c.name;
     }
-    // Whole files of both forms load.
-    for (const std::vector<uint8_t>& whole : {good, headless}) {
-        std::vector<ZdaEntry> entries = sound_entries();
-        entries[5].bytes = whole;
-        write_archive("sound", entries);
-        EXPECT_EQ(run_load_sounds(), std::make_pair(std::string(), 0));
+    // Whole files pass the check: the usual form loads everywhere.
+    std::vector<ZdaEntry> entries = sound_entries();
+    entries[5].bytes = good;
+    write_archive("sound", entries);
+    EXPECT_EQ(run_load_sounds(), std::make_pair(std::string(), 0));
+    // The form without the length word loads with the classic decoder; SDL2's decoder, under
+    // sdl12-compat, refuses it with its own message, and the game ends as for any bad effect.
+    entries[5].bytes = headless;
+    write_archive("sound", entries);
+    auto [out, status] = run_load_sounds();
+    if (sdl_is_sdl12_compat()) {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(out.rfind("Unable to load sound: ", 0), 0u) << out;
+        for (const char* own : {"cut short", "bad sound format"})
+            EXPECT_EQ(out.find(own), std::string::npos) << out;
+    } else {
+        EXPECT_EQ(std::make_pair(out, status), std::make_pair(std::string(), 0));
     }
 }
 

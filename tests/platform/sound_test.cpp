@@ -46,7 +46,7 @@ class SoundTest : public ::testing::Test {
     Mix_Music* decode_song(const std::vector<uint8_t>& xm) {
         SDL_RWops* stream = SDL_RWFromConstMem(xm.data(), static_cast<int>(xm.size()));
         Mix_Music* music = Mix_LoadMUS_RW(stream);
-        SDL_FreeRW(stream);
+        SDL_RWclose(stream);
         return music;
     }
     std::vector<Mix_Chunk*> extra_chunks;

@@ -151,6 +151,64 @@ TEST(Pacing, ResetDropsLagAndSkipsOfThePreviousLoop) {
     EXPECT_EQ(pace_last, 1059u);
 }
 
+TEST(Timer, WaitLengthsEndWhereTheSpinEnds) {
+    // A sleeping wait sleeps through (most of) this many ticks: never past the moment its
+    // spin would stop, above all not across the counter's wrap.
+    constexpr uint64_t wrap = uint64_t(1) << 32;
+    constexpr uint32_t tpm = timer_ticks_per_ms;
+    struct Case {
+        const char* what;
+        uint32_t counter, target;
+        uint64_t ticks;
+    };
+    const Case delays[] = {
+        {"target ahead", 1000, 1000 + 3 * tpm, 3 * tpm},
+        {"target reached", 5000, 5000, 0},
+        {"target wrapped below the counter", 0xFFFFFF00u, 0x100, 0},
+    };
+    for (const Case& c : delays) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ticks_until_counter(c.counter, c.target), c.ticks);
+    }
+    struct SlotCase {
+        const char* what;
+        uint32_t counter, first_ms, end_ms;
+        uint64_t ticks;
+    };
+    const SlotCase slots[] = {
+        {"inside the slot", 1000 * tpm + 5, 1000, 1017, 17 * tpm - 5},
+        {"last tick before the end", 1017 * tpm - 1, 1000, 1017, 1},
+        {"clock at the end", 1017 * tpm, 1000, 1017, 0},
+        {"clock below the slot's first millisecond", 999 * tpm, 1000, 1017, 0},
+        {"clock wrapped to a small value", 3 * tpm, 582600, 582617, 0},
+        {"slot end past the wrap: the wait ends with the wrap", 582600u * tpm, 582600, 582617,
+         wrap - 582600u * tpm},
+        {"last tick before the wrap", 0xFFFFFFFFu, 582600, 582617, 1},
+    };
+    for (const SlotCase& c : slots) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ticks_until_slot_end(c.counter, c.first_ms, c.end_ms), c.ticks);
+    }
+}
+
+TEST(Timer, WaitsOnTheMonotonicClockNeverEndEarly) {
+    // The default source: these waits sleep before they spin, and must still last their time.
+    const uint32_t before = read_timer_counter();
+    if (before > 0xFFFFFFFFu - 200 * timer_ticks_per_ms) GTEST_SKIP() << "too close to the wrap";
+    for (uint32_t ms : {0u, 1u, 3u, 25u}) {
+        const uint32_t start = read_timer_counter();
+        delay_ms(ms);
+        EXPECT_GE(read_timer_counter() - start, ms * timer_ticks_per_ms) << ms;
+    }
+    reset_pacing();
+    const uint32_t cycle_start = pace_cycle_start;
+    for (uint32_t frame = 1; frame <= 3; frame++) {
+        pace_frame();
+        // However busy the machine, a frame ends no earlier than its slot.
+        EXPECT_GE(pace_last - cycle_start, frame == 3 ? 50u : 17u * frame) << frame;
+    }
+}
+
 // The monotonic clock in counter ticks, wrapped to 32 bits like the counter.
 uint32_t monotonic_ticks(const timespec& t) {
     const uint64_t ms = uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000;

@@ -22,6 +22,7 @@
 #include "platform/tile_tables.h"
 #include "platform/tileset.h"
 #include "support/boss_pictures.h"
+#include "support/boss_players.h"
 #include "support/game_driver.h"
 
 namespace {
@@ -57,114 +58,6 @@ void skip_to_play(GameDriver& game) {
 
 }  // namespace
 
-enum Move { STAND, JUMP, JUMP_FIRE, JUMP_LEFT, JUMP_RIGHT, LEFT, RIGHT, FIRE };
-
-// One frame with the buttons of a move held.
-void play_move(GameDriver& game, Move move) {
-    switch (move) {
-        case JUMP:
-            game.run_frames(1, {PAD_JUMP});
-            break;
-        case JUMP_FIRE:
-            game.run_frames(1, {PAD_JUMP, PAD_FIRE});
-            break;
-        case JUMP_LEFT:
-            game.run_frames(1, {PAD_JUMP, PAD_LEFT});
-            break;
-        case JUMP_RIGHT:
-            game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
-            break;
-        case LEFT:
-            game.run_frames(1, {PAD_LEFT});
-            break;
-        case RIGHT:
-            game.run_frames(1, {PAD_RIGHT});
-            break;
-        case FIRE:
-            game.run_frames(1, {PAD_FIRE});
-            break;
-        default:
-            game.run_frames(1);
-            break;
-    }
-}
-
-// The first boss's fight played by a simple player: she waits in its path and jumps so that
-// it runs in under her while she is high, steers onto its head or a hopper's, goes after a
-// boss that stands still, and shoots at its head from the air.
-struct Boss0Player {
-    int jump_frames = 0;
-    int rest_frames = 0;
-    int target = 0;  // centre x she steers onto while high
-
-    static int hopper_centre(int from) {
-        int best = -1, best_gap = 1000;
-        for (int k = 0; k < 8; k++) {
-            if (enemies[k].kind <= 0) continue;
-            const int gap = std::abs(enemies[k].x + 12 - from);
-            if (gap < best_gap) best_gap = gap, best = enemies[k].x + 12;
-        }
-        return best;
-    }
-
-    Move steer(int centre, Move up, Move left, Move right) const {
-        if (target > centre + 4) return right;
-        if (target < centre - 4) return left;
-        return up;
-    }
-
-    Move start_jump(int centre, int aim) {
-        jump_frames = 30;
-        target = aim;
-        return steer(centre, JUMP, JUMP_LEFT, JUMP_RIGHT);
-    }
-
-    Move next_move() {
-        const bool grounded = jump_frames == 0 && jump_velocity == 0 && fall_speed == 0;
-        const int centre = player.x + 12;
-        const int boss_centre = boss.x + boss.width / 2;
-        if (rest_frames > 0) {
-            rest_frames--;
-            return STAND;
-        }
-        if (jump_frames > 0) {
-            if (--jump_frames == 0) rest_frames = 2;
-            if (player.y + 21 < boss.y + 15 && target == 0) target = boss_centre;
-            // Level with its head on the way up or down, she shoots when she faces it.
-            const bool facing_it = (player.facing == 1) == (boss_centre < centre) &&
-                                   player.y >= 147 && player.y <= 156;
-            if (target == 0) return facing_it ? JUMP_FIRE : JUMP;
-            return steer(centre, JUMP, JUMP_LEFT, JUMP_RIGHT);
-        }
-        if (!grounded) return STAND;
-        // Hoppers first: the boss waits for them.
-        const int hopper = boss_substate == 2 ? hopper_centre(centre) : -1;
-        if (hopper >= 0) {
-            const int gap = std::abs(hopper - centre);
-            if (gap < 40) return start_jump(centre, hopper);
-            return hopper > centre ? RIGHT : LEFT;
-        }
-        const int distance = boss_centre - centre;
-        const int gap = std::abs(distance);
-        if (boss.flash != 0) return gap < 60 ? (distance > 0 ? LEFT : RIGHT) : STAND;
-        if (boss.speed == 0) {
-            // A boss that stands still is climbed from its side.
-            if (gap > 64) return distance > 0 ? RIGHT : LEFT;
-            if (gap > 40) return start_jump(centre, boss_centre);
-            return distance > 0 ? LEFT : RIGHT;
-        }
-        const bool coming = boss.facing == 1 ? distance > 0 : distance < 0;
-        if (coming && gap > 50 && gap < 90) {
-            jump_frames = 30;
-            target = 0;
-            return JUMP;
-        }
-        if (gap < 50) return distance > 0 ? LEFT : RIGHT;
-        if (coming) return STAND;
-        return centre < 160 ? RIGHT : LEFT;
-    }
-};
-
 // Jump shows each line in turn; on the last line it reaches the end of the dialogue and the
 // get-ready banners come, which the world step then runs with the boss looping its idle row.
 TEST(BossFight, TheDialogueRunsLineByLineToItsEnd) {
@@ -194,7 +87,7 @@ void play_boss0_frame(GameDriver& game, Boss0Player& heroine) {
         return;
     }
     player.invulnerable = 48;
-    play_move(game, heroine.next_move());
+    game.run_frames(1, heroine.next());
 }
 
 TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSummary) {
@@ -237,36 +130,11 @@ TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSumma
     EXPECT_EQ(game.outcome, STAGE_CLEARED);
 }
 
-namespace {
-
-// Whether the floor line ahead of the running heroine has a gap, a hazard or a wall in it.
-bool obstacle_ahead() {
-    for (int ahead = 0; ahead <= 16; ahead += 8) {
-        const int col = (player.x + 24 + ahead) >> 3;
-        if (map_class(level, 0, col, 24) != TILE_SOLID) return true;
-        if (map_class(level, 0, col, 22) == TILE_SOLID ||
-            map_class(level, 0, col, 23) == TILE_SOLID)
-            return true;
-    }
-    return false;
-}
-
-// One frame of the chase: she runs right and jumps what lies ahead. The boss's body costs her
-// no health; pits and hazards still kill.
-void play_chase_frame(GameDriver& game, int& jump_frames) {
+// One frame of the chase. The boss's body costs her no health; pits and hazards still kill.
+static void play_chase_frame(GameDriver& game, ChaseRunner& runner) {
     player.invulnerable = 48;
-    if (jump_frames > 0) {
-        jump_frames--;
-        game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
-    } else if (jump_velocity == 0 && fall_speed == 0 && obstacle_ahead()) {
-        jump_frames = 24;
-        game.run_frames(1, {PAD_JUMP, PAD_RIGHT});
-    } else {
-        game.run_frames(1, {PAD_RIGHT});
-    }
+    game.run_frames(1, runner.next());
 }
-
-}  // namespace
 
 // The last boss chases the heroine through its stage; she runs and jumps its obstacles, takes
 // every ruby on her line, and the last ruby beats the boss and finishes the stage.
@@ -280,9 +148,10 @@ TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
     ASSERT_EQ(game.run.state, STATE_PLAY);
     ASSERT_GT(rubies_to_collect, 0);
     const int lives_before = lives;
-    int jump_frames = 0, frames = 0;
+    ChaseRunner runner;
+    int frames = 0;
     while (game.running && boss.hit_points > 0 && frames < 20000) {
-        play_chase_frame(game, jump_frames);
+        play_chase_frame(game, runner);
         frames++;
         ASSERT_EQ(lives, lives_before) << "she lost a life at x " << player.x;
     }
@@ -371,14 +240,13 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
     game.run_frames(40);
     shot("boss6_dialogue");
     skip_to_play(game);
-    int jump_frames = 0;
-    for (int i = 0; i < 400; i++) play_chase_frame(game, jump_frames);
+    ChaseRunner runner;
+    for (int i = 0; i < 400; i++) play_chase_frame(game, runner);
     shot("boss6_chase");
-    while (game.running && boss.state != 3 && boss.hit_points > 0)
-        play_chase_frame(game, jump_frames);
-    for (int i = 0; i < 30; i++) play_chase_frame(game, jump_frames);
+    while (game.running && boss.state != 3 && boss.hit_points > 0) play_chase_frame(game, runner);
+    for (int i = 0; i < 30; i++) play_chase_frame(game, runner);
     shot("boss6_lunge");
-    while (game.running && boss.hit_points > 0) play_chase_frame(game, jump_frames);
+    while (game.running && boss.hit_points > 0) play_chase_frame(game, runner);
     game.run_frames(1);
     shot("boss6_defeat_burst");
     EXPECT_EQ(boss.hit_points, 0);

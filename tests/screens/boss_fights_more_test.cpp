@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "gameplay/attempt.h"
+#include "gameplay/blocks.h"
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
 #include "gameplay/contacts.h"
@@ -20,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/tileset.h"
 #include "support/boss_pictures.h"
+#include "support/boss_players.h"
 #include "support/game_driver.h"
 
 namespace {
@@ -44,53 +47,81 @@ void press_into_play(GameDriver& game) {
     game.press(PAD_START);
 }
 
-// A player who goes for the boss's head: she jumps at it from close by and steers onto it
-// while she is in the air, firing all the while, and keeps her distance while the boss is away
-// or blinking after a hit.
-struct HeadStomper {
-    int jump_frames = 0;
-    int rest_frames = 0;
-
-    static int toward(int from, int to) {
-        if (to > from + 4) return PAD_RIGHT;
-        if (to < from - 4) return PAD_LEFT;
-        return -1;
-    }
-
-    void play(GameDriver& game) {
-        const int centre = player.x + 12;
-        const int boss_centre = boss.x + boss.width / 2;
-        const int distance = boss_centre - centre;
-        const bool grounded = jump_velocity == 0 && fall_speed == 0;
-        if (rest_frames > 0) {
-            rest_frames--;
-            game.run_frames(1, {PAD_FIRE});
-            return;
-        }
-        if (jump_frames > 0) {
-            if (--jump_frames == 0) rest_frames = 2;
-            game.run_frames(1, {PAD_JUMP, PAD_FIRE, toward(centre, boss_centre)});
-            return;
-        }
-        if (!grounded) {
-            game.run_frames(1, {PAD_FIRE, toward(centre, boss_centre)});
-            return;
-        }
-        const bool away = boss.state == 5 || boss.flash != 0 || boss.x >= 320;
-        if (away) {
-            const int gap = std::abs(distance);
-            const int step = gap < 72 ? (distance > 0 ? PAD_LEFT : PAD_RIGHT) : -1;
-            game.run_frames(1, {step});
-            return;
-        }
-        if (std::abs(distance) < 100) {
-            jump_frames = 30;
-            game.run_frames(1, {PAD_JUMP, toward(centre, boss_centre)});
-            return;
-        }
-        game.run_frames(1, {PAD_FIRE, toward(centre, boss_centre)});
-    }
+// Each boss's own attacks as a fight shows them, one bit each.
+enum Attack : unsigned {
+    THROW = 1u << 0,          // boss 1's throw ends with a shot that curves forward and up
+    CHARGE = 1u << 1,         // boss 1 runs at twice its walking limit
+    AIMED_SHOT = 1u << 2,     // boss 2's shot that follows her height
+    ESCAPE_BURST = 1u << 3,   // boss 2's fan of five shots under the storm flash
+    CRACKS = 1u << 4,         // boss 3's stomps crack the floor
+    FLOOR_WAVE = 1u << 5,     // boss 3's band of cracked tiles running along the floor
+    STRIKE = 1u << 6,         // boss 4's strike past its wind-up
+    ROAR_ROCKS = 1u << 7,     // boss 4's roar: rocks falling while the view quakes
+    BOUNCING_SHOT = 1u << 8,  // boss 5's shot let go and bouncing away
+    DROP_IN = 1u << 9,        // boss 5 dropping back in from above the arena
 };
+
+struct OwnAttacks {
+    int world;
+    unsigned attacks;
+};
+constexpr OwnAttacks own_attacks[] = {
+    {2, THROW | CHARGE},      {3, AIMED_SHOT | ESCAPE_BURST}, {4, CRACKS | FLOOR_WAVE},
+    {5, STRIKE | ROAR_ROCKS}, {6, BOUNCING_SHOT | DROP_IN},
+};
+
+std::string attack_names(unsigned attacks) {
+    static const char* const names[] = {"throw",         "charge",     "aimed shot", "escape burst",
+                                        "cracks",        "floor wave", "strike",     "roar rocks",
+                                        "bouncing shot", "drop-in"};
+    std::string text;
+    for (int i = 0; i < 10; i++)
+        if (attacks & (1u << i)) text += std::string(text.empty() ? "" : ", ") + names[i];
+    return text.empty() ? "none" : text;
+}
+
+bool wave_on_floor() {
+    for (int c = 0; c < 40; c++) {
+        const int code = level.tiles0[c * MAP_ROWS + 21];
+        if (code >= 60 && code <= 63) return true;
+    }
+    return false;
+}
+
+// The attacks on show after a frame, given the boss shot count before it.
+unsigned attacks_now(int shots_before) {
+    const BossShotList& s = boss_shots;
+    const int newest = s.count - 1;
+    unsigned seen = 0;
+    switch (boss_index) {
+        case 1:
+            if (s.count == shots_before + 1 && s.dy[newest] == -1) seen |= THROW;
+            if (boss.state == 3 && boss.state_time >= 6 && boss.speed == 2 * boss_aggression)
+                seen |= CHARGE;
+            break;
+        case 2:
+            for (int i = 0; i < s.count; i++)
+                if (s.y0[i] == 1) seen |= AIMED_SHOT;
+            if (s.count == shots_before + 5 && flash_timer > 0) seen |= ESCAPE_BURST;
+            break;
+        case 3:
+            if (cracking_blocks.count > 0) seen |= CRACKS;
+            if (boss.state == 5 && boss_target_x != 0 && wave_on_floor()) seen |= FLOOR_WAVE;
+            break;
+        case 4:
+            if (boss.state == 4 && boss.state_time >= 4) seen |= STRIKE;
+            if (falling_rocks.count > 0 && boss_rage > 0) seen |= ROAR_ROCKS;
+            break;
+        case 5:
+            for (int i = 0; i < s.count; i++)
+                if (s.dx[i] != 0 && s.x0[i] >= 120) seen |= BOUNCING_SHOT;
+            if (boss.state == 5 && boss.y < 0) seen |= DROP_IN;
+            break;
+        default:
+            break;
+    }
+    return seen;
+}
 
 class BossFightMore : public ::testing::TestWithParam<int> {};
 
@@ -106,8 +137,9 @@ TEST_P(BossFightMore, AScriptedPlayerWinsTheFightAndTheStageReachesItsSummary) {
     press_into_play(game);
     ASSERT_EQ(game.run.state, STATE_PLAY);
     player_weapon = 1;
-    HeadStomper heroine;
+    PatientStomper heroine;
     int frames = 0, hits = 0, phase_changes = 0, states_seen = 0;
+    unsigned attacks_seen = 0;
     int threshold = boss_phase_threshold;
     while (game.running && boss.hit_points > 0 && frames < 40000) {
         // A shield and a blink as after a respawn all fight long: the script needs no dodging,
@@ -116,8 +148,9 @@ TEST_P(BossFightMore, AScriptedPlayerWinsTheFightAndTheStageReachesItsSummary) {
         player.invulnerable = 48;
         lives = 50;
         const int before = boss.hit_points;
+        const int shots_before = boss_shots.count;
         if (game.run.state == STATE_PLAY) {
-            heroine.play(game);
+            game.run_frames(1, heroine.next());
         } else {
             game.run_frames(1, {PAD_START});
         }
@@ -126,6 +159,7 @@ TEST_P(BossFightMore, AScriptedPlayerWinsTheFightAndTheStageReachesItsSummary) {
         if (boss_phase_threshold != threshold) phase_changes++;
         threshold = boss_phase_threshold;
         if (boss.state >= 1 && boss.state <= 5) states_seen |= 1 << boss.state;
+        attacks_seen |= attacks_now(shots_before);
         ASSERT_LE(boss_shots.count, BOSS_SHOT_CAPACITY);
     }
     ASSERT_EQ(boss.hit_points, 0) << "after " << frames << " frames and " << hits << " hits";
@@ -133,6 +167,11 @@ TEST_P(BossFightMore, AScriptedPlayerWinsTheFightAndTheStageReachesItsSummary) {
     EXPECT_EQ(boss.flash, BOSS_DEATH_COUNTDOWN);
     EXPECT_TRUE(states_seen & (1 << 2)) << "it walked";
     EXPECT_TRUE(states_seen & (1 << 5)) << "it went through its own sequence";
+    for (const OwnAttacks& own : own_attacks) {
+        if (own.world != world) continue;
+        EXPECT_EQ(attacks_seen & own.attacks, own.attacks)
+            << "missing: " << attack_names(own.attacks & ~attacks_seen);
+    }
     EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200));
     EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_STAGE_SUMMARY; }, 400));
     game.press(PAD_START);

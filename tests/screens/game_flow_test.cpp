@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "gameplay/attempt.h"
+#include "gameplay/blocks.h"
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
-#include "gameplay/blocks.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
+#include "gameplay/stage_states.h"
 #include "platform/archive.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -33,7 +34,6 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/story.h"
-#include "gameplay/stage_states.h"
 #include "screens/wheel.h"
 #include "support/boss_pictures.h"
 #include "support/poll_script.h"
@@ -315,10 +315,16 @@ TEST_F(GameFlow, WarpsSkipTwoStagesAndCrossIntoTheNextWorld) {
     };
     const Case cases[] = {
         // Past world 2's boss, who taunts her; then world 3's chapter.
-        {16, "world3_level1", STATE_WORLD_INTRO, "w3",
+        {16,
+         "world3_level1",
+         STATE_WORLD_INTRO,
+         "w3",
          {"title", "world2_level8", "taunt 1", "story 2", "world3_level1", "title"}},
         {15, "boss2", STATE_GET_READY, "w2", {"title", "world2_level7", "boss2", "title"}},
-        {3, "world1_level6", STATE_GET_READY, "w1",
+        {3,
+         "world1_level6",
+         STATE_GET_READY,
+         "w1",
          {"title", "world1_level4", "world1_level6", "title"}},
     };
     for (const Case& c : cases) {

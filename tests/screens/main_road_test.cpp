@@ -31,6 +31,7 @@
 #include "screens/title.h"
 #include "screens/wheel.h"
 #include "support/game_driver.h"
+#include "support/poll_script.h"
 
 namespace {
 
@@ -124,23 +125,6 @@ Player taps(std::vector<int> buttons) {
         queue->pop_front();
         *phase = 1;
     };
-}
-
-// The taps that turn the wheel from symbol `from` to each symbol of text and type it.
-std::vector<int> wheel_taps(const std::string& text, int from = 0) {
-    std::vector<int> buttons;
-    for (char c : text) {
-        const int symbol = c >= 'A' && c <= 'Z' ? c - 'A' : 26 + c - '0';
-        const int right = (symbol - from + WHEEL_SYMBOL_COUNT) % WHEEL_SYMBOL_COUNT;
-        if (right <= WHEEL_SYMBOL_COUNT / 2) {
-            buttons.insert(buttons.end(), right, PAD_RIGHT);
-        } else {
-            buttons.insert(buttons.end(), WHEEL_SYMBOL_COUNT - right, PAD_LEFT);
-        }
-        buttons.push_back(PAD_JUMP);
-        from = symbol;
-    }
-    return buttons;
 }
 
 bool solid_at(int col, int row) {
@@ -278,7 +262,7 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
 }
 
 const char* const SETTINGS_AFTER =
-    "vol_music=95\nvol_sound=15\nfast=0\nj_jump=12\nj_fire=14\nj_start=8\n"
+    "vol_music=95\nvol_sound=15\nfast=0\nj_jump=20\nj_fire=22\nj_start=27\n"
     "j_up=0\nj_down=4\nj_left=2\nj_right=6\n";
 
 TEST(MainRoad, ANewPlayerPlaysLosesEntersANameContinuesAndTypesAPassword) {

@@ -32,10 +32,14 @@ void advance_clock(uint32_t ms) {
     scripted_ms += ms;
 }
 
-void set_held_buttons(std::initializer_list<int> buttons) {
+void set_held_buttons(const std::vector<int>& buttons) {
     scripted_buttons.fill(0);
     for (int b : buttons)
         if (b >= 0 && b < PAD_BUTTON_COUNT) scripted_buttons[b] = 1;
+}
+
+void set_held_buttons(std::initializer_list<int> buttons) {
+    set_held_buttons(std::vector<int>(buttons));
 }
 
 GameDriver::GameDriver(std::vector<std::string> args) {
@@ -82,6 +86,10 @@ void GameDriver::start_stage(const char* name, int background, int song, int til
 }
 
 int GameDriver::run_frames(int n, std::initializer_list<int> held) {
+    return run_frames(n, std::vector<int>(held));
+}
+
+int GameDriver::run_frames(int n, const std::vector<int>& held) {
     set_held_buttons(held);
     int frames = 0;
     while (frames < n && running) {

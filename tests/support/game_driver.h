@@ -33,6 +33,7 @@ struct GameDriver {
     // Runs up to n frames with the pad buttons held; stops when the run leaves. Returns the
     // frames run.
     int run_frames(int n, std::initializer_list<int> held = {});
+    int run_frames(int n, const std::vector<int>& held);
     // Holds a button for a frame and releases it on the next: the event comes with the release.
     void press(int button);
     // Runs frames with nothing held until the predicate holds (true) or max frames passed.
@@ -54,3 +55,4 @@ void advance_clock(uint32_t ms);
 
 // The pad buttons the scripted pad holds now.
 void set_held_buttons(std::initializer_list<int> buttons);
+void set_held_buttons(const std::vector<int>& buttons);

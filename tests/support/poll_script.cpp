@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "screens/entry.h"
+
 namespace {
 
 PollStep current_step;
@@ -44,4 +46,20 @@ void close_window() {
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
+}
+
+std::vector<int> wheel_taps(const std::string& text, int from) {
+    std::vector<int> buttons;
+    for (char c : text) {
+        const int symbol = c >= 'A' && c <= 'Z' ? c - 'A' : 26 + c - '0';
+        const int right = (symbol - from + WHEEL_SYMBOL_COUNT) % WHEEL_SYMBOL_COUNT;
+        if (right <= WHEEL_SYMBOL_COUNT / 2) {
+            buttons.insert(buttons.end(), right, PAD_RIGHT);
+        } else {
+            buttons.insert(buttons.end(), WHEEL_SYMBOL_COUNT - right, PAD_LEFT);
+        }
+        buttons.push_back(PAD_JUMP);
+        from = symbol;
+    }
+    return buttons;
 }

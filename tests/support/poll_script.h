@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/input.h"
 
@@ -19,3 +21,6 @@ PollStep release_at(int button, std::initializer_list<int> polls);
 PollStep keep_tapping(int button);
 // The window's close button: the next poll sees the quit event.
 void close_window();
+// The taps that turn the entry wheel from symbol `from` to each symbol of text (A to Z, 0 to 9)
+// the shorter way round, and type each with jump.
+std::vector<int> wheel_taps(const std::string& text, int from = 0);

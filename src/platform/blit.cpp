@@ -1,0 +1,232 @@
+#include "platform/blit.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Whether the pixels may be copied as they are: same 16 or 24-bit format, no per-pixel or
+// surface alpha, direct access to both pixel buffers (no locking needed, none held). The
+// tests are gathered into one word so that a tile pays for few branches.
+inline __attribute__((always_inline)) bool plain_copy_possible(const SDL_Surface* src,
+                                                               const SDL_Surface* dst) {
+    constexpr Uint32 LOCKING = SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RLEACCEL;
+    const SDL_PixelFormat* a = src->format;
+    const SDL_PixelFormat* b = dst->format;
+    const Uint32 refused = (src->flags & (LOCKING | SDL_SRCALPHA | SDL_HWACCEL)) |
+                           (dst->flags & LOCKING) | Uint32(src->offset) | Uint32(dst->offset) |
+                           src->locked | dst->locked | (a->Rmask ^ b->Rmask) |
+                           (a->Gmask ^ b->Gmask) | (a->Bmask ^ b->Bmask) | a->Amask | b->Amask |
+                           Uint32(a->BytesPerPixel ^ b->BytesPerPixel);
+    return refused == 0 && src != dst && src->pixels && dst->pixels &&
+           (a->BytesPerPixel == 2 || a->BytesPerPixel == 3);
+}
+
+struct Copy {
+    const uint8_t* from;
+    uint8_t* to;
+    int from_pitch, to_pitch;
+    int w, h;  // pixels
+};
+
+// Rows of a fixed byte count (an 8-pixel tile) let the compiler copy each in a few moves.
+template <int ROW_BYTES>
+void copy_fixed_rows(const Copy& c) {
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) std::memcpy(d, s, ROW_BYTES);
+}
+
+void copy_rows(const Copy& c, int bpp) {
+    const int row_bytes = c.w * bpp;
+    if (row_bytes == 16) return copy_fixed_rows<16>(c);
+    if (row_bytes == 24) return copy_fixed_rows<24>(c);
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) std::memcpy(d, s, row_bytes);
+}
+
+typedef uint16_t Pixels16 __attribute__((vector_size(16)));
+
+// Eight 16-bit pixels at a time: the destination keeps its pixel where the source has the key.
+void copy_keyed_16(const Copy& c, uint32_t key) {
+    if (key > 0xFFFF) {  // no pixel can match: a plain copy
+        copy_rows(c, 2);
+        return;
+    }
+    const uint16_t k = uint16_t(key);
+    const Pixels16 keys = {k, k, k, k, k, k, k, k};
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) {
+        int x = 0;
+        for (; x + 8 <= c.w; x += 8) {
+            Pixels16 from, to;
+            std::memcpy(&from, s + 2 * x, 16);
+            std::memcpy(&to, d + 2 * x, 16);
+            const Pixels16 keyed = Pixels16(from == keys);
+            to = (to & keyed) | (from & ~keyed);
+            std::memcpy(d + 2 * x, &to, 16);
+        }
+        for (; x < c.w; x++) {
+            uint16_t v;
+            std::memcpy(&v, s + 2 * x, 2);
+            if (v != k) std::memcpy(d + 2 * x, &v, 2);
+        }
+    }
+}
+
+uint32_t read_pixel_24(const uint8_t* p) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
+#else
+    return (uint32_t(p[0]) << 16) | (p[1] << 8) | p[2];
+#endif
+}
+
+void copy_keyed_24(const Copy& c, uint32_t key) {
+    const uint8_t* s = c.from;
+    uint8_t* d = c.to;
+    for (int y = 0; y < c.h; y++, s += c.from_pitch, d += c.to_pitch) {
+        for (int x = 0; x < 3 * c.w; x += 3) {
+            if (read_pixel_24(s + x) == key) continue;
+            d[x] = s[x];
+            d[x + 1] = s[x + 1];
+            d[x + 2] = s[x + 2];
+        }
+    }
+}
+
+// The 8x8 tile copies: one row of eight pixels at a time.
+void copy_tile_16(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool keyed,
+                  uint32_t key) {
+    if (!keyed || key > 0xFFFF) {
+#pragma GCC unroll 8
+        for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 16);
+        return;
+    }
+    const uint16_t k = uint16_t(key);
+    const Pixels16 keys = {k, k, k, k, k, k, k, k};
+#pragma GCC unroll 8
+    for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) {
+        Pixels16 from, to;
+        std::memcpy(&from, s, 16);
+        std::memcpy(&to, d, 16);
+        const Pixels16 keep = Pixels16(from == keys);
+        to = (to & keep) | (from & ~keep);
+        std::memcpy(d, &to, 16);
+    }
+}
+
+__attribute__((noinline)) void copy_tile_24(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch,
+                                            bool keyed, uint32_t key) {
+    if (!keyed) {
+#pragma GCC unroll 8
+        for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 24);
+        return;
+    }
+    const Copy c = {s, d, s_pitch, d_pitch, 8, 8};
+    copy_keyed_24(c, key);
+}
+
+// Kept out of the tile copy's straight road, which then needs no stack frame of its own.
+__attribute__((noinline)) void blit_tile8_by_rectangles(SDL_Surface* tile, SDL_Surface* dst, int x,
+                                                        int y) {
+    SDL_Rect window = {0, 0, 8, 8};
+    SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+    blit_surface(tile, &window, dst, &to);
+}
+
+}  // namespace
+
+void blit_tile8(SDL_Surface* tile, SDL_Surface* dst, int x, int y) {
+    const SDL_Rect& clip = dst->clip_rect;
+    if (tile->w < 8 || tile->h < 8 || x < clip.x || y < clip.y || x + 8 > clip.x + clip.w ||
+        y + 8 > clip.y + clip.h || !plain_copy_possible(tile, dst)) {
+        blit_tile8_by_rectangles(tile, dst, x, y);
+        return;
+    }
+    const int bpp = dst->format->BytesPerPixel;
+    const auto* s = static_cast<const uint8_t*>(tile->pixels);
+    auto* d = static_cast<uint8_t*>(dst->pixels) + y * dst->pitch + x * bpp;
+    const bool keyed = (tile->flags & SDL_SRCCOLORKEY) != 0;
+    if (bpp == 2) {
+        copy_tile_16(s, tile->pitch, d, dst->pitch, keyed, tile->format->colorkey);
+    } else {
+        copy_tile_24(s, tile->pitch, d, dst->pitch, keyed, tile->format->colorkey);
+    }
+}
+
+int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect) {
+    if (!src || !dst || !plain_copy_possible(src, dst))
+        return SDL_UpperBlit(src, src_rect, dst, dest_rect);
+    SDL_Rect whole = {0, 0, 0, 0};
+    if (!dest_rect) dest_rect = &whole;
+    // The source window, clipped to the source surface.
+    int sx, sy, w, h;
+    if (src_rect) {
+        sx = src_rect->x;
+        w = src_rect->w;
+        if (sx < 0) {
+            w += sx;
+            dest_rect->x = Sint16(dest_rect->x - sx);
+            sx = 0;
+        }
+        if (src->w - sx < w) w = src->w - sx;
+        sy = src_rect->y;
+        h = src_rect->h;
+        if (sy < 0) {
+            h += sy;
+            dest_rect->y = Sint16(dest_rect->y - sy);
+            sy = 0;
+        }
+        if (src->h - sy < h) h = src->h - sy;
+    } else {
+        sx = sy = 0;
+        w = src->w;
+        h = src->h;
+    }
+    // The target, clipped to the destination's clip rectangle.
+    const SDL_Rect& clip = dst->clip_rect;
+    int over = clip.x - dest_rect->x;
+    if (over > 0) {
+        w -= over;
+        dest_rect->x = Sint16(dest_rect->x + over);
+        sx += over;
+    }
+    over = dest_rect->x + w - clip.x - clip.w;
+    if (over > 0) w -= over;
+    over = clip.y - dest_rect->y;
+    if (over > 0) {
+        h -= over;
+        dest_rect->y = Sint16(dest_rect->y + over);
+        sy += over;
+    }
+    over = dest_rect->y + h - clip.y - clip.h;
+    if (over > 0) h -= over;
+    if (w <= 0 || h <= 0) {
+        dest_rect->w = dest_rect->h = 0;
+        return 0;
+    }
+    dest_rect->w = Uint16(w);
+    dest_rect->h = Uint16(h);
+    const int bpp = src->format->BytesPerPixel;
+    const Copy c = {
+        static_cast<const uint8_t*>(src->pixels) + sy * src->pitch + sx * bpp,
+        static_cast<uint8_t*>(dst->pixels) + dest_rect->y * dst->pitch + dest_rect->x * bpp,
+        src->pitch,
+        dst->pitch,
+        w,
+        h};
+    if (!(src->flags & SDL_SRCCOLORKEY)) {
+        copy_rows(c, bpp);
+        return 0;
+    }
+    const uint32_t key = src->format->colorkey;
+    if (bpp == 2) {
+        copy_keyed_16(c, key);
+    } else {
+        copy_keyed_24(c, key);
+    }
+    return 0;
+}

@@ -1,0 +1,169 @@
+// The row-copy blit against SDL's own blitter: random pictures, windows and places (many of
+// them cut by the surface edges or a clip rectangle) must give the same pixels, the same
+// drawn rectangle and the same result.
+#include "platform/blit.h"
+
+#include <cstring>
+#include <random>
+
+#include "platform/image.h"
+#include "platform/picture_fixture.h"
+#include "platform/video.h"
+
+using namespace pictest;
+
+using BlitTest = PictureTest;
+PICTURE_DEPTHS(BlitTest);
+
+namespace {
+
+// Random bytes, with about a third of the pixels set to the key when keyed.
+SDL_Surface* random_picture(std::mt19937& rng, int w, int h, bool keyed) {
+    SDL_Surface* s = create_screen_surface(w, h, keyed ? 1 : 0);
+    const int bpp = s->format->BytesPerPixel;
+    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < h; y++) {
+        uint8_t* row = pixels + y * s->pitch;
+        for (int i = 0; i < w * bpp; i++) row[i] = uint8_t(rng());
+        if (!keyed) continue;
+        for (int x = 0; x < w; x++)
+            if (rng() % 3 == 0) put_pixel(colour_key, row + x * bpp, bpp);
+    }
+    if (keyed) SDL_SetColorKey(s, SDL_SRCCOLORKEY, colour_key);
+    return s;
+}
+
+bool same_surface_pixels(SDL_Surface* a, SDL_Surface* b) {
+    const int row_bytes = a->w * a->format->BytesPerPixel;
+    for (int y = 0; y < a->h; y++)
+        if (std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                        static_cast<uint8_t*>(b->pixels) + y * b->pitch, row_bytes) != 0)
+            return false;
+    return true;
+}
+
+int random_in(std::mt19937& rng, int low, int high) {
+    return low + int(rng() % unsigned(high - low + 1));
+}
+
+}  // namespace
+
+TEST_P(BlitTest, DrawsWhatSdlDrawsForEveryKindOfPictureAndWindow) {
+    struct Case {
+        const char* what;
+        int w, h;
+        bool keyed;
+        int alpha;  // 255: none
+        bool clipped_target;
+    };
+    const Case cases[] = {
+        {"keyed tile", 8, 8, true, 255, false},
+        {"opaque tile", 8, 8, false, 255, false},
+        {"keyed odd-sized block", 13, 21, true, 255, false},
+        {"background picture", 400, 260, false, 255, false},
+        {"keyed tile into a clip rectangle", 8, 8, true, 255, true},
+        {"opaque picture into a clip rectangle", 57, 33, false, 255, true},
+        {"translucent tile (left to SDL)", 8, 8, true, 128, false},
+    };
+    std::mt19937 rng(1234);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* picture = random_picture(rng, c.w, c.h, c.keyed);
+        if (c.alpha < 255) SDL_SetAlpha(picture, SDL_SRCALPHA, Uint8(c.alpha));
+        SDL_Surface* by_sdl = random_picture(rng, 320, 240, false);
+        SDL_Surface* by_copy = create_screen_surface(320, 240, 0);
+        SDL_UpperBlit(by_sdl, nullptr, by_copy, nullptr);
+        if (c.clipped_target) {
+            SDL_Rect clip = {17, 9, 211, 150};
+            SDL_SetClipRect(by_sdl, &clip);
+            SDL_SetClipRect(by_copy, &clip);
+        }
+        for (int i = 0; i < 300; i++) {
+            SDL_Rect window = {
+                Sint16(random_in(rng, -12, c.w + 4)), Sint16(random_in(rng, -12, c.h + 4)),
+                Uint16(random_in(rng, 0, c.w + 16)), Uint16(random_in(rng, 0, c.h + 16))};
+            const bool whole = i % 4 == 0;
+            SDL_Rect place_sdl = {Sint16(random_in(rng, -c.w - 20, 340)),
+                                  Sint16(random_in(rng, -c.h - 20, 260)), 0, 0};
+            SDL_Rect place_copy = place_sdl;
+            const int r_sdl = SDL_UpperBlit(picture, whole ? nullptr : &window, by_sdl, &place_sdl);
+            const int r_copy =
+                blit_surface(picture, whole ? nullptr : &window, by_copy, &place_copy);
+            ASSERT_EQ(r_copy, r_sdl) << i;
+            ASSERT_EQ(place_copy.x, place_sdl.x) << i;
+            ASSERT_EQ(place_copy.y, place_sdl.y) << i;
+            ASSERT_EQ(place_copy.w, place_sdl.w) << i;
+            ASSERT_EQ(place_copy.h, place_sdl.h) << i;
+            ASSERT_TRUE(same_surface_pixels(by_copy, by_sdl)) << "after blit " << i;
+        }
+        SDL_FreeSurface(by_copy);
+        SDL_FreeSurface(by_sdl);
+        SDL_FreeSurface(picture);
+    }
+}
+
+TEST_P(BlitTest, ANullTargetRectangleDrawsAtTheTopLeftCorner) {
+    std::mt19937 rng(99);
+    SDL_Surface* picture = random_picture(rng, 8, 8, true);
+    SDL_Surface* by_sdl = create_screen_surface(320, 240, 0);
+    SDL_Surface* by_copy = create_screen_surface(320, 240, 0);
+    SDL_FillRect(by_sdl, nullptr, 0);
+    SDL_FillRect(by_copy, nullptr, 0);
+    SDL_Rect window = {-3, 2, 8, 8};
+    EXPECT_EQ(blit_surface(picture, &window, by_copy, nullptr),
+              SDL_UpperBlit(picture, &window, by_sdl, nullptr));
+    EXPECT_TRUE(same_surface_pixels(by_copy, by_sdl));
+    SDL_FreeSurface(by_copy);
+    SDL_FreeSurface(by_sdl);
+    SDL_FreeSurface(picture);
+}
+
+// The tile copy takes the top-left 8x8 of its tile; every place from wholly outside to wholly
+// inside, across each edge of the surface and of a clip rectangle, against SDL.
+TEST_P(BlitTest, TileCopyDrawsWhatSdlDrawsAtEveryPlace) {
+    struct Case {
+        const char* what;
+        int w, h;
+        bool keyed;
+        int alpha;
+        bool clipped_target;
+    };
+    const Case cases[] = {
+        {"keyed tile", 8, 8, true, 255, false},
+        {"opaque tile", 8, 8, false, 255, false},
+        {"keyed tile into a clip rectangle", 8, 8, true, 255, true},
+        {"larger picture: its corner", 24, 16, false, 255, false},
+        {"picture smaller than a tile", 5, 8, true, 255, false},
+        {"translucent tile (left to SDL)", 8, 8, false, 100, false},
+    };
+    std::mt19937 rng(77);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* tile = random_picture(rng, c.w, c.h, c.keyed);
+        if (c.alpha < 255) SDL_SetAlpha(tile, SDL_SRCALPHA, Uint8(c.alpha));
+        SDL_Surface* by_sdl = random_picture(rng, 320, 240, false);
+        SDL_Surface* by_copy = create_screen_surface(320, 240, 0);
+        SDL_UpperBlit(by_sdl, nullptr, by_copy, nullptr);
+        if (c.clipped_target) {
+            SDL_Rect clip = {40, 30, 100, 50};
+            SDL_SetClipRect(by_sdl, &clip);
+            SDL_SetClipRect(by_copy, &clip);
+        }
+        const int xs[] = {-9,  -8,  -7,  -1,  0,   1,   33,  39,  40,  41,
+                          135, 136, 137, 139, 140, 311, 312, 313, 319, 320};
+        const int ys[] = {-9, -8, -5, 0,  3,   25,  29,  30,  31,
+                          75, 76, 79, 80, 231, 232, 233, 239, 240};
+        for (int x : xs) {
+            for (int y : ys) {
+                SDL_Rect window = {0, 0, 8, 8};
+                SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+                SDL_UpperBlit(tile, &window, by_sdl, &to);
+                blit_tile8(tile, by_copy, x, y);
+                ASSERT_TRUE(same_surface_pixels(by_copy, by_sdl)) << x << "," << y;
+            }
+        }
+        SDL_FreeSurface(by_copy);
+        SDL_FreeSurface(by_sdl);
+        SDL_FreeSurface(tile);
+    }
+}
