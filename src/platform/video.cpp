@@ -451,6 +451,37 @@ WIDE_CODE static void antialias_write_frame16_wide(const uint32_t* work, uint32_
     if (stream) _mm_sfence();
 }
 
+// The whole antialiased frame in one pass at 16 bits: the masked values are made from the
+// source rows as they are read, so nothing goes through the work buffer. The same pixels as
+// the two passes.
+WIDE_CODE static void antialias_frame16_wide(const uint8_t* src, int src_pitch, uint32_t mask,
+                                             uint8_t* dst, int dst_pitch) {
+    const bool stream = can_stream(dst, dst_pitch);
+    const bool even = (mask & 1) == 0;
+    const __m256i masks = _mm256_set1_epi16(static_cast<int16_t>(mask));
+    for (int y = 0; y < SCREEN_H; y++) {
+        const uint16_t* s = row16(src + y * src_pitch);
+        const uint16_t* b = row16(src + (y < SCREEN_H - 1 ? y + 1 : y) * src_pitch);
+        uint16_t* top = row16(dst + 2 * y * dst_pitch);
+        uint16_t* bottom = row16(dst + (2 * y + 1) * dst_pitch);
+        // The last block's right neighbours: the row's last pixel is its own.
+        uint16_t edge[17];
+        std::memcpy(edge, s + SCREEN_W - 16, 16 * sizeof(uint16_t));
+        edge[16] = edge[15];
+        for (int x = 0; x < SCREEN_W; x += 16) {
+            const __m256i pixels = load16(s + x);
+            const __m256i here = _mm256_and_si256(pixels, masks);
+            const __m256i next = x + 16 < SCREEN_W ? load16(s + x + 1) : load16(edge + 1);
+            const __m256i right = _mm256_and_si256(next, masks);
+            const __m256i down = _mm256_and_si256(load16(b + x), masks);
+            put_interleaved16(top + 2 * x, pixels, average_halves(here, right, even), stream);
+            put_interleaved16(bottom + 2 * x, average_halves(here, down, even),
+                              average_halves(right, down, even), stream);
+        }
+    }
+    if (stream) _mm_sfence();
+}
+
 WIDE_CODE static inline __m256i load_words(const Word32* w) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
 }
@@ -587,6 +618,12 @@ void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t*
 
 void antialias_pixels(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work,
                       uint8_t* dst, int dst_pitch) {
+#if defined(__x86_64__)
+    if (presenters_wide && bpp == 2) {
+        antialias_frame16_wide(src, src_pitch, mask, dst, dst_pitch);
+        return;
+    }
+#endif
     antialias_read_pass(src, src_pitch, bpp, mask, work);
     antialias_write_pass(work, bpp, mask, dst, dst_pitch);
 }
@@ -625,12 +662,11 @@ void zoom_frame_antialiased() {
     const int bpp = format->BytesPerPixel;
     const uint32_t mask = antialias_mask(bpp, format->Rshift, format->Gshift, format->Bshift);
     SDL_LockSurface(screen);
-    antialias_read_pass(surface_pixels(screen), screen->pitch, bpp, mask, antialias_buffer);
-    SDL_UnlockSurface(screen);
     SDL_LockSurface(zoom_screen);
-    antialias_write_pass(antialias_buffer, bpp, mask, surface_pixels(zoom_screen),
-                         zoom_screen->pitch);
+    antialias_pixels(surface_pixels(screen), screen->pitch, bpp, mask, antialias_buffer,
+                     surface_pixels(zoom_screen), zoom_screen->pitch);
     SDL_UnlockSurface(zoom_screen);
+    SDL_UnlockSurface(screen);
 }
 
 void present_frame() {
