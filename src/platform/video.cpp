@@ -296,7 +296,8 @@ void scale2x_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, in
 
 // ---- Antialiased doubling --------------------------------------------------------------
 //
-// The work buffer keeps, for each source row, the row's pixel values p and then their
+// The portable code goes through a work buffer in two passes (the AVX2 code makes the frame
+// in one). The work buffer keeps, for each source row, the row's pixel values p and then their
 // masked values m (the pixel with the lowest bit of each channel cleared), 2,560 bytes per
 // row. At 16 bits the values are 16-bit and m has one more entry past the row's end, a copy
 // of the last, so that the right-edge pixel is its own right neighbour.
@@ -334,18 +335,13 @@ ROW_CODE void antialias_read_row24(const uint8_t* __restrict s, uint32_t mask, W
     }
 }
 
-ROW_CODE void antialias_read_frame16(const uint8_t* src, int src_pitch, uint32_t mask,
-                                     uint32_t* work) {
+static void antialias_read_frame16(const uint8_t* src, int src_pitch, uint32_t mask,
+                                   uint32_t* work) {
     for (int y = 0; y < SCREEN_H; y++) {
         Pixel16* p = reinterpret_cast<Pixel16*>(work + y * WORK_ROW_WORDS);
         antialias_read_row16(row16(src + y * src_pitch), static_cast<uint16_t>(mask), p,
                              p + SCREEN_W);
     }
-}
-
-static void antialias_read_frame16_portable(const uint8_t* src, int src_pitch, uint32_t mask,
-                                            uint32_t* work) {
-    antialias_read_frame16(src, src_pitch, mask, work);
 }
 
 static void antialias_read_frame24(const uint8_t* src, int src_pitch, uint32_t mask,
@@ -393,17 +389,13 @@ static inline const Word32* work_row_below(const uint32_t* work, int y) {
     return work_row(work, y < SCREEN_H - 1 ? y + 1 : y);
 }
 
-ROW_CODE void antialias_write_frame16(const uint32_t* work, uint8_t* dst, int dst_pitch) {
+static void antialias_write_frame16(const uint32_t* work, uint8_t* dst, int dst_pitch) {
     for (int y = 0; y < SCREEN_H; y++) {
         const Pixel16* p = reinterpret_cast<const Pixel16*>(work_row(work, y));
         const Pixel16* u = reinterpret_cast<const Pixel16*>(work_row_below(work, y)) + SCREEN_W;
         uint8_t* top = dst + 2 * y * dst_pitch;
         antialias_write_row16(p, p + SCREEN_W, u, row16(top), row16(top + dst_pitch));
     }
-}
-
-static void antialias_write_frame16_portable(const uint32_t* work, uint8_t* dst, int dst_pitch) {
-    antialias_write_frame16(work, dst, dst_pitch);
 }
 
 static void antialias_write_frame24(const uint32_t* work, uint8_t* dst, int dst_pitch) {
@@ -416,11 +408,6 @@ static void antialias_write_frame24(const uint32_t* work, uint8_t* dst, int dst_
 }
 
 #if defined(__x86_64__)
-WIDE_CODE static void antialias_read_frame16_wide(const uint8_t* src, int src_pitch, uint32_t mask,
-                                                  uint32_t* work) {
-    antialias_read_frame16(src, src_pitch, mask, work);
-}
-
 // (a + b) >> 1 in each 16-bit lane, carry included. When the mask clears bit 0 both values
 // are even and the processor's rounded average is exact; otherwise the bit that rounding
 // added is taken off again.
@@ -428,27 +415,6 @@ WIDE_CODE static inline __m256i average_halves(__m256i a, __m256i b, bool even) 
     if (even) return _mm256_avg_epu16(a, b);
     const __m256i odd = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi16(1));
     return _mm256_sub_epi16(_mm256_avg_epu16(a, b), odd);
-}
-
-WIDE_CODE static void antialias_write_frame16_wide(const uint32_t* work, uint32_t mask,
-                                                   uint8_t* dst, int dst_pitch) {
-    const bool stream = can_stream(dst, dst_pitch);
-    const bool even = (mask & 1) == 0;
-    for (int y = 0; y < SCREEN_H; y++) {
-        const uint16_t* p = reinterpret_cast<const Pixel16*>(work_row(work, y));
-        const uint16_t* m = p + SCREEN_W;
-        const uint16_t* u = reinterpret_cast<const Pixel16*>(work_row_below(work, y)) + SCREEN_W;
-        uint16_t* top = row16(dst + 2 * y * dst_pitch);
-        uint16_t* bottom = row16(dst + (2 * y + 1) * dst_pitch);
-        for (int x = 0; x < SCREEN_W; x += 16) {
-            const __m256i here = load16(m + x), right = load16(m + x + 1), down = load16(u + x);
-            put_interleaved16(top + 2 * x, load16(p + x), average_halves(here, right, even),
-                              stream);
-            put_interleaved16(bottom + 2 * x, average_halves(here, down, even),
-                              average_halves(right, down, even), stream);
-        }
-    }
-    if (stream) _mm_sfence();
 }
 
 // The whole antialiased frame in one pass at 16 bits: the masked values are made from the
@@ -482,135 +448,100 @@ WIDE_CODE static void antialias_frame16_wide(const uint8_t* src, int src_pitch, 
     if (stream) _mm_sfence();
 }
 
-WIDE_CODE static inline __m256i load_words(const Word32* w) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+// The whole antialiased frame in one pass at 24 bits, for the usual formats, whose mask
+// clears the lowest bit of each of the three bytes (channels at shifts 0, 8 and 16). The
+// averages are then byte averages and need no unpacking: they are taken on the 3-byte pixels
+// as they lie in the source rows, a right neighbour being the bytes three on, and byte
+// shuffles interleave the pixels into the output. Sixteen source pixels (48 bytes) give 96
+// bytes of each output row, three 32-byte stores; each 16-byte half of a store shows pixels
+// of a window of 16 source bytes, from the first source pixel it shows.
+constexpr uint32_t MASK24_BYTES = 0xFEFEFE;
+
+struct Spread24 {
+    int first[6];           // for each 16 bytes of the 96, the window's first source pixel
+    int8_t pick[3][2][32];  // for each store, the shuffles placing the pair's first, second pixels
+};
+
+constexpr Spread24 make_spread24() {
+    Spread24 s{};
+    for (int half = 0; half < 6; half++) s.first[half] = 16 * half / 3 / 2;
+    for (int out = 0; out < 96; out++) {
+        const int half = out / 16, pixel = out / 3, channel = out % 3;
+        const int8_t from = static_cast<int8_t>(3 * (pixel / 2 - s.first[half]) + channel);
+        for (int which = 0; which < 2; which++) {
+            s.pick[out / 32][which][out % 32] = pixel % 2 == which ? from : -1;
+        }
+    }
+    return s;
 }
 
-WIDE_CODE static inline void store_words(Word32* w, __m256i v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(w), v);
+constexpr Spread24 SPREAD24 = make_spread24();
+
+// Two 16-byte windows, at s + low and s + high, as the halves of one vector.
+WIDE_CODE static inline __m256i load_windows(const uint8_t* s, int low, int high) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + low));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + high));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
 }
 
-// Eight 3-byte pixels from two overlapping 16-byte loads (bytes 0-15 and 8-23), each
-// spread into a 32-bit word with a zero top byte.
-WIDE_CODE static inline __m256i load_eight24(const uint8_t* s) {
-    const __m256i spread =
-        _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
-                         4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
-    const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-    return _mm256_shuffle_epi8(both, spread);
+WIDE_CODE static inline void antialias_sixteen24(const uint8_t* s, const uint8_t* b, uint8_t* top,
+                                                 uint8_t* bottom) {
+    const __m256i masks = _mm256_set1_epi8(static_cast<char>(0xFE));
+    for (int k = 0; k < 3; k++) {
+        const int low = 3 * SPREAD24.first[2 * k], high = 3 * SPREAD24.first[2 * k + 1];
+        const __m256i pixels = load_windows(s, low, high);
+        const __m256i here = _mm256_and_si256(pixels, masks);
+        const __m256i right = _mm256_and_si256(load_windows(s + 3, low, high), masks);
+        const __m256i down = _mm256_and_si256(load_windows(b, low, high), masks);
+        const __m256i first =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(SPREAD24.pick[k][0]));
+        const __m256i second =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(SPREAD24.pick[k][1]));
+        const __m256i upper =
+            _mm256_or_si256(_mm256_shuffle_epi8(pixels, first),
+                            _mm256_shuffle_epi8(_mm256_avg_epu8(here, right), second));
+        const __m256i lower =
+            _mm256_or_si256(_mm256_shuffle_epi8(_mm256_avg_epu8(here, down), first),
+                            _mm256_shuffle_epi8(_mm256_avg_epu8(right, down), second));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(top + 32 * k), upper);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bottom + 32 * k), lower);
+    }
 }
 
-// Stores the pixels a0 b0 a1 b1 ... a7 b7, the low three bytes of each word, as 48 bytes.
-// Each half of the vectors gives 24 bytes: its first 16 bytes by one pair of byte shuffles,
-// its last 8 by another (into the low 8 bytes in the first half, the high 8 in the second).
-WIDE_CODE static inline void put_interleaved24(uint8_t* d, __m256i a, __m256i b, bool stream) {
-    const __m256i first_a =
-        _mm256_setr_epi8(0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8, 9, 10, -1,  //
-                         0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8, 9, 10, -1);
-    const __m256i first_b =
-        _mm256_setr_epi8(-1, -1, -1, 0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8,  //
-                         -1, -1, -1, 0, 1, 2, -1, -1, -1, 4, 5, 6, -1, -1, -1, 8);
-    const __m256i rest_a =
-        _mm256_setr_epi8(-1, -1, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
-                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 12, 13, 14, -1, -1, -1);
-    const __m256i rest_b =
-        _mm256_setr_epi8(9, 10, -1, -1, -1, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1,  //
-                         -1, -1, -1, -1, -1, -1, -1, -1, 9, 10, -1, -1, -1, 12, 13, 14);
-    const __m256i first =
-        _mm256_or_si256(_mm256_shuffle_epi8(a, first_a), _mm256_shuffle_epi8(b, first_b));
-    const __m256i rest =
-        _mm256_or_si256(_mm256_shuffle_epi8(a, rest_a), _mm256_shuffle_epi8(b, rest_b));
-    const __m128i second_first = _mm256_extracti128_si256(first, 1);
-    put_block(d, _mm256_castsi256_si128(first), stream);
-    put_block(d + 16, _mm_unpacklo_epi64(_mm256_castsi256_si128(rest), second_first), stream);
-    put_block(d + 32, _mm_unpackhi_epi64(second_first, _mm256_extracti128_si256(rest, 1)), stream);
-}
-
-WIDE_CODE static void antialias_read_frame24_wide(const uint8_t* src, int src_pitch, uint32_t mask,
-                                                  uint32_t* work) {
-    const __m256i masks = _mm256_set1_epi32(static_cast<int>(mask));
+WIDE_CODE static void antialias_frame24_wide(const uint8_t* src, int src_pitch, uint8_t* dst,
+                                             int dst_pitch) {
+    // The windows of the last sixteen pixels reach past the row: they read a copy of it, the
+    // last pixel repeated as its own right neighbour.
+    constexpr int LAST = 3 * (SCREEN_W - 16);
     for (int y = 0; y < SCREEN_H; y++) {
         const uint8_t* s = src + y * src_pitch;
-        Word32* w = work + y * WORK_ROW_WORDS;
-        for (int x = 0; x < SCREEN_W; x += 8) {
-            const __m256i p = load_eight24(s + 3 * x);
-            store_words(w + x, p);
-            store_words(w + SCREEN_W + x, _mm256_and_si256(p, masks));
-        }
-    }
-}
-
-// (a + b) >> 1 in each 32-bit word.
-// When the mask clears the lowest bit of every byte (channels at shifts 0, 8 and 16) the
-// channels never carry into each other and the average is the processor's byte average.
-WIDE_CODE static inline __m256i average_words(__m256i a, __m256i b, bool bytes) {
-    if (bytes) return _mm256_avg_epu8(a, b);
-    return _mm256_srli_epi32(_mm256_add_epi32(a, b), 1);
-}
-
-WIDE_CODE static void antialias_write_frame24_wide(const uint32_t* work, uint32_t mask,
-                                                   uint8_t* dst, int dst_pitch) {
-    const bool stream = can_stream(dst, dst_pitch);
-    const bool bytes = (mask & 0x010101) == 0;
-    // The last eight pixels of a row take their right neighbours from themselves.
-    const __m256i shift_left = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
-    for (int y = 0; y < SCREEN_H; y++) {
-        const Word32* p = work_row(work, y);
-        const Word32* m = p + SCREEN_W;
-        const Word32* u = work_row_below(work, y) + SCREEN_W;
+        const uint8_t* b = src + (y < SCREEN_H - 1 ? y + 1 : y) * src_pitch;
         uint8_t* top = dst + 2 * y * dst_pitch;
         uint8_t* bottom = top + dst_pitch;
-        for (int x = 0; x < SCREEN_W; x += 8) {
-            const __m256i here = load_words(m + x);
-            const __m256i right = x + 8 < SCREEN_W ? load_words(m + x + 1)
-                                                   : _mm256_permutevar8x32_epi32(here, shift_left);
-            const __m256i down = load_words(u + x);
-            put_interleaved24(top + 6 * x, load_words(p + x), average_words(here, right, bytes),
-                              stream);
-            put_interleaved24(bottom + 6 * x, average_words(here, down, bytes),
-                              average_words(right, down, bytes), stream);
+        for (int x = 0; x < LAST; x += 48) {
+            antialias_sixteen24(s + x, b + x, top + 2 * x, bottom + 2 * x);
         }
+        uint8_t last[64] = {}, below[64] = {};
+        std::memcpy(last, s + LAST, 48);
+        std::memcpy(last + 48, s + LAST + 45, 3);
+        std::memcpy(below, b + LAST, 48);
+        antialias_sixteen24(last, below, top + 2 * LAST, bottom + 2 * LAST);
     }
-    if (stream) _mm_sfence();
 }
 #endif
 
-void antialias_read_pass(const uint8_t* src, int src_pitch, int bpp, uint32_t mask,
-                         uint32_t* work) {
-#if defined(__x86_64__)
-    if (presenters_wide) {
-        if (bpp == 2) {
-            antialias_read_frame16_wide(src, src_pitch, mask, work);
-        } else {
-            antialias_read_frame24_wide(src, src_pitch, mask, work);
-        }
-        return;
-    }
-#endif
+static void antialias_read_pass(const uint8_t* src, int src_pitch, int bpp, uint32_t mask,
+                                uint32_t* work) {
     if (bpp == 2) {
-        antialias_read_frame16_portable(src, src_pitch, mask, work);
+        antialias_read_frame16(src, src_pitch, mask, work);
     } else {
         antialias_read_frame24(src, src_pitch, mask, work);
     }
 }
 
-void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t* dst,
-                          int dst_pitch) {
-#if defined(__x86_64__)
-    if (presenters_wide) {
-        if (bpp == 2) {
-            antialias_write_frame16_wide(work, mask, dst, dst_pitch);
-        } else {
-            antialias_write_frame24_wide(work, mask, dst, dst_pitch);
-        }
-        return;
-    }
-#endif
-    (void)mask;  // the portable code averages the same way whatever the mask
+static void antialias_write_pass(const uint32_t* work, int bpp, uint8_t* dst, int dst_pitch) {
     if (bpp == 2) {
-        antialias_write_frame16_portable(work, dst, dst_pitch);
+        antialias_write_frame16(work, dst, dst_pitch);
     } else {
         antialias_write_frame24(work, dst, dst_pitch);
     }
@@ -619,13 +550,20 @@ void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t*
 void antialias_pixels(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work,
                       uint8_t* dst, int dst_pitch) {
 #if defined(__x86_64__)
-    if (presenters_wide && bpp == 2) {
-        antialias_frame16_wide(src, src_pitch, mask, dst, dst_pitch);
-        return;
+    if (presenters_wide) {
+        if (bpp == 2) {
+            antialias_frame16_wide(src, src_pitch, mask, dst, dst_pitch);
+            return;
+        }
+        if ((mask & 0xFFFFFF) == MASK24_BYTES) {
+            antialias_frame24_wide(src, src_pitch, dst, dst_pitch);
+            return;
+        }
     }
 #endif
+    // Any other processor, and 24-bit formats whose channels do not fill whole bytes.
     antialias_read_pass(src, src_pitch, bpp, mask, work);
-    antialias_write_pass(work, bpp, mask, dst, dst_pitch);
+    antialias_write_pass(work, bpp, dst, dst_pitch);
 }
 
 // ---- The presenters on the surfaces ----------------------------------------------------

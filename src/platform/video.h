@@ -43,10 +43,5 @@ void scale2x_pixels(const uint8_t* src, int src_pitch, int bpp, uint8_t* dst, in
 // mask: every bit but the lowest of each colour channel; work: ANTIALIAS_BUFFER_WORDS words.
 void antialias_pixels(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work,
                       uint8_t* dst, int dst_pitch);
-// The antialiased presenter's two passes: source to work buffer, work buffer to output. Both
-// take the same mask (the write pass picks its way of averaging from it).
-void antialias_read_pass(const uint8_t* src, int src_pitch, int bpp, uint32_t mask, uint32_t* work);
-void antialias_write_pass(const uint32_t* work, int bpp, uint32_t mask, uint8_t* dst,
-                          int dst_pitch);
 // The antialiasing mask for a depth and the red, green and blue shifts of its format.
 uint32_t antialias_mask(int bpp, int red_shift, int green_shift, int blue_shift);
