@@ -512,14 +512,15 @@ WIDE_CODE static void antialias_frame24_wide(const uint8_t* src, int src_pitch, 
                                              int dst_pitch) {
     // The windows of the last sixteen pixels reach past the row: they read a copy of it, the
     // last pixel repeated as its own right neighbour.
+    static_assert(SCREEN_W % 16 == 0, "rows are made sixteen pixels at a time");
     constexpr int LAST = 3 * (SCREEN_W - 16);
     for (int y = 0; y < SCREEN_H; y++) {
         const uint8_t* s = src + y * src_pitch;
         const uint8_t* b = src + (y < SCREEN_H - 1 ? y + 1 : y) * src_pitch;
         uint8_t* top = dst + 2 * y * dst_pitch;
         uint8_t* bottom = top + dst_pitch;
-        for (int x = 0; x < LAST; x += 48) {
-            antialias_sixteen24(s + x, b + x, top + 2 * x, bottom + 2 * x);
+        for (int at = 0; at < LAST; at += 48) {  // a byte offset into the source rows
+            antialias_sixteen24(s + at, b + at, top + 2 * at, bottom + 2 * at);
         }
         uint8_t last[64] = {}, below[64] = {};
         std::memcpy(last, s + LAST, 48);
