@@ -157,53 +157,36 @@ void blit_tile8(SDL_Surface* tile, SDL_Surface* dst, int x, int y) {
     }
 }
 
+// One axis of the clipping, in SDL's order: the source window (start, length) to the source
+// surface's size, then the target at dest to the destination's clip span.
+static void clip_axis(int& start, int& length, Sint16& dest, int size, int clip_start,
+                      int clip_size) {
+    if (start < 0) {
+        length += start;
+        dest = Sint16(dest - start);
+        start = 0;
+    }
+    if (size - start < length) length = size - start;
+    int over = clip_start - dest;
+    if (over > 0) {
+        length -= over;
+        dest = Sint16(dest + over);
+        start += over;
+    }
+    over = dest + length - clip_start - clip_size;
+    if (over > 0) length -= over;
+}
+
 int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect) {
     if (!src || !dst || !plain_copy_possible(src, dst))
         return SDL_UpperBlit(src, src_rect, dst, dest_rect);
     SDL_Rect whole = {0, 0, 0, 0};
     if (!dest_rect) dest_rect = &whole;
-    // The source window, clipped to the source surface.
-    int sx, sy, w, h;
-    if (src_rect) {
-        sx = src_rect->x;
-        w = src_rect->w;
-        if (sx < 0) {
-            w += sx;
-            dest_rect->x = Sint16(dest_rect->x - sx);
-            sx = 0;
-        }
-        if (src->w - sx < w) w = src->w - sx;
-        sy = src_rect->y;
-        h = src_rect->h;
-        if (sy < 0) {
-            h += sy;
-            dest_rect->y = Sint16(dest_rect->y - sy);
-            sy = 0;
-        }
-        if (src->h - sy < h) h = src->h - sy;
-    } else {
-        sx = sy = 0;
-        w = src->w;
-        h = src->h;
-    }
-    // The target, clipped to the destination's clip rectangle.
+    int sx = src_rect ? src_rect->x : 0, w = src_rect ? src_rect->w : src->w;
+    int sy = src_rect ? src_rect->y : 0, h = src_rect ? src_rect->h : src->h;
     const SDL_Rect& clip = dst->clip_rect;
-    int over = clip.x - dest_rect->x;
-    if (over > 0) {
-        w -= over;
-        dest_rect->x = Sint16(dest_rect->x + over);
-        sx += over;
-    }
-    over = dest_rect->x + w - clip.x - clip.w;
-    if (over > 0) w -= over;
-    over = clip.y - dest_rect->y;
-    if (over > 0) {
-        h -= over;
-        dest_rect->y = Sint16(dest_rect->y + over);
-        sy += over;
-    }
-    over = dest_rect->y + h - clip.y - clip.h;
-    if (over > 0) h -= over;
+    clip_axis(sx, w, dest_rect->x, src->w, clip.x, clip.w);
+    clip_axis(sy, h, dest_rect->y, src->h, clip.y, clip.h);
     if (w <= 0 || h <= 0) {
         dest_rect->w = dest_rect->h = 0;
         return 0;
