@@ -103,14 +103,59 @@ int pad_button(int b) {
     return joystick->buttons[b] != 0;
 }
 
+// The pad button a key stands for, or -1.
+static int key_press_button(SDLKey key) {
+    constexpr KeyButton arrows[] = {
+        {SDLK_UP, PAD_UP}, {SDLK_DOWN, PAD_DOWN}, {SDLK_LEFT, PAD_LEFT}, {SDLK_RIGHT, PAD_RIGHT}};
+    for (const KeyButton& kb : arrows)
+        if (kb.key == key) return kb.button;
+    for (const KeyButton& kb : key_buttons)
+        if (kb.key == key) return kb.button;
+    return -1;
+}
+
+// Buttons pressed since the last poll: that poll sees each of them down even when it was let go
+// before, so that no tap between two polls is lost.
+static PadButtons pressed_since_poll = {};
+
+static void note_press(int button) {
+    if (button >= 0 && button < PAD_BUTTON_COUNT) pressed_since_poll[button] = 1;
+}
+
 static void drain_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             quit_requested = 1;
             abort_screen = 1;
+        } else if (event.type == SDL_KEYDOWN) {
+            note_press(key_press_button(event.key.keysym.sym));
+        } else {
+            note_press(game_pad_press(event));
         }
     }
+}
+
+static void add_presses_since_poll() {
+    if (joystick != nullptr) {
+        for (int b = 0; b < PAD_BUTTON_COUNT; b++)
+            if (pressed_since_poll[b]) joystick->buttons[b] = 1;
+    }
+    pressed_since_poll.fill(0);
+}
+
+// Drops the key and game pad events waiting in SDL's queue; the window's close stays there.
+static void drop_queued_presses() {
+    SDL_Event events[32];
+    while (SDL_PeepEvents(events, 32, SDL_GETEVENT,
+                          SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_JOYEVENTMASK) > 0) {
+    }
+}
+
+void clear_input_latch() {
+    SDL_PumpEvents();
+    drop_queued_presses();
+    pressed_since_poll.fill(0);
 }
 
 // One action from one or more buttons: held sets the bit; a release makes it this poll's event.
@@ -146,6 +191,7 @@ void poll_input() {
     drain_events();
     collect_finished_jingle();
     refresh_pad();
+    add_presses_since_poll();
 
     if (joystick != nullptr) {
         for (int b = 0; b < joystick->button_count; b++) {
@@ -210,12 +256,15 @@ void wait_input_released() {
     for (;;) {
         delay_ms(10);
         SDL_PumpEvents();
+        // Presses made while waiting belong to no screen.
+        drop_queued_presses();
         refresh_pad();
         if (held_key_count() == 0 && held_button_count(button_count) == 0) break;
         // A closed window must not leave the game waiting: either the next poll sees the quit
         // event, or an earlier one took it and set the flag.
         if (quit_requested || quit_event_pending()) break;
     }
+    pressed_since_poll.fill(0);
     last_button = -1;
     input_event = 0;
 }

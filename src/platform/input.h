@@ -14,6 +14,11 @@
 // serve both. 8 to 15, 18 and 19 belong to no button; before the game pad's buttons took their
 // numbers, 8, 9, 12 and 14 were the keyboard's START, SELECT, jump and fire (see
 // current_button_number). Tests replace the keyboard's state source to script presses.
+//
+// A poll reads the buttons as they are, and adds every button pressed since the previous poll
+// (a key, a game pad button, a hat or stick direction going down): a tap let go between two
+// polls reads as down at the first and as released at the next, so no tap is lost on the screens
+// that poll slowly. A button still held reads as held, exactly as without the taps.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -103,7 +108,11 @@ void refresh_pad();
 int pad_button(int b);
 
 void poll_input();
+// Forgets the presses that no poll has taken yet: every screen starts with it, so that a tap
+// made before the screen was shown does not act on it. The window's close is kept.
+void clear_input_latch();
 // Whether this poll's event is the release of start or jump: how every screen is confirmed.
 bool start_or_jump_released();
+// Waits until every key and button is up; a press made meanwhile is forgotten.
 void wait_input_released();
 void capture_button_binding(int* target);

@@ -70,3 +70,22 @@ void read_game_pad(PadButtons& buttons) {
     const int d = direction_of(dx, dy);
     if (d >= 0) buttons[d] = 1;
 }
+
+int game_pad_press(const SDL_Event& event) {
+    if (game_pad == nullptr) return -1;
+    switch (event.type) {
+        case SDL_JOYBUTTONDOWN:
+            if (event.jbutton.which != 0 || event.jbutton.button >= JOYSTICK_BUTTON_LIMIT)
+                return -1;
+            return JOYSTICK_BUTTON_BASE + event.jbutton.button;
+        case SDL_JOYHATMOTION:
+            if (event.jhat.which != 0 || event.jhat.hat != 0) return -1;
+            return hat_direction(event.jhat.value);
+        case SDL_JOYAXISMOTION:
+            if (event.jaxis.which != 0 || event.jaxis.axis > 1) return -1;
+            if (event.jaxis.axis == 0) return direction_of(axis_side(event.jaxis.value), 0);
+            return direction_of(0, axis_side(event.jaxis.value));
+        default:
+            return -1;
+    }
+}

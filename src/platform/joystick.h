@@ -39,3 +39,8 @@ void open_game_pad();
 void close_game_pad();
 // Sets the buttons the game pad holds down (nothing without one); leaves the others as they are.
 void read_game_pad(PadButtons& buttons);
+// The pad button that an SDL event of the game pad presses: a button going down, the first hat
+// moving onto a direction, or one of the first two axes moving past the dead zone (an axis
+// alone: its direction along that axis). -1 for every other event, those of any other
+// joystick included.
+int game_pad_press(const SDL_Event& event);

@@ -46,9 +46,10 @@ static int parse_percent(const char* text) {
     return v;
 }
 
-// Whether the key at p leaves at least two more bytes in the file.
+// Whether the key lies at p with at least one byte after it (a value written by hand as the
+// file's last line, without a newline, still counts).
 static bool key_at(const char* text, long size, long p, const char* key, long n) {
-    return p < size - n - 1 && memcmp(text + p, key, n) == 0;
+    return p < size - n && memcmp(text + p, key, n) == 0;
 }
 
 static void read_bindings(const char* text, long size) {
@@ -58,7 +59,7 @@ static void read_bindings(const char* text, long size) {
         snprintf(j_key, sizeof j_key, "j_%s=", action_names[a]);
         const long n = static_cast<long>(strlen(k_key));
         int k = -1, j = -1;
-        for (long p = 0; p < size - n - 1 && (k < 0 || j < 0); p++) {
+        for (long p = 0; p < size - n && (k < 0 || j < 0); p++) {
             if (key_at(text, size, p, k_key, n)) {
                 // Keyboard keys bind nothing; a found one only ends the scan early.
                 const char c = text[p + n];

@@ -114,12 +114,29 @@ static void start_sdl_video() {
     std::atexit(SDL_Quit);
 }
 
+// Without the sprite sheet nothing can be drawn: the run ends at once with status -2 and one line
+// that says why, most often a game started outside its folder.
+[[noreturn]] static void exit_without_sprites() {
+    char archive[64];
+    std::snprintf(archive, sizeof archive, "data/%s.zda", archive_names[SLOT_SPRITES]);
+    char message[80];
+    const char* detail = "the game runs from the folder that holds data/";
+    if (archive_files[SLOT_SPRITES] == nullptr) {
+        std::snprintf(message, sizeof message, "Unable to open %s", archive);
+    } else {
+        std::snprintf(message, sizeof message, "Unable to load sprites from %s", archive);
+        detail = "its sprites picture is missing";
+    }
+    std::printf("%s: %s\n", message, detail);
+    std::fflush(stdout);
+    std::exit(-2);
+}
+
 // Everything that lives for the whole run, loaded while the "Loading" line grows.
 static void load_fixed_resources(int test_mode) {
     // (Tileset slots 0 to 6 start empty.)
     SDL_Surface* sprite_sheet = load_sprite_sheet();
-    // Without the sprite sheet nothing can be drawn: end at once, silently.
-    if (!sprite_sheet) std::exit(-2);
+    if (!sprite_sheet) exit_without_sprites();
     colour_key = SDL_MapRGB(sprite_sheet->format, 255, 0, 255);
     load_small_font();
     show_loading_progress();
@@ -179,13 +196,14 @@ void run_start_route(StartRoute route) {
 }
 
 void start_game(int argc, char** argv, CommandLine* options_out) {
-    open_timer();
-    start_sdl_video();
+    // The help comes before the video starts: without a display, SDL would take the terminal.
     CommandLine options;
     if (parse_command_line(argc, argv, &options) == COMMAND_LINE_HELP) {
         print_help(stdout);
         std::exit(0);
     }
+    open_timer();
+    start_sdl_video();
     vscroll = 1;
     // A save cut off before its rename leaves its temporary file; nothing else reads them.
     remove_interrupted_writes(build_data_path("vessa", "cfg"));

@@ -158,6 +158,7 @@ void show_greetings() {
         Mix_PlayMusic(song, -1);
     }
     input_event = 0;
+    clear_input_latch();
     reset_pacing();
     GreetingsScreen g = start_greetings_screen();
     while (!abort_screen) {

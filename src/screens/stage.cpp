@@ -133,6 +133,7 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
         Mix_PlayMusic(run.stage_song, -1);
     }
     reset_pacing();
+    clear_input_latch();
     stage_start_ms = read_timer_ms();
     pause_lock = 0;
     if (run.state >= STATE_BOSS_DIALOGUE && run.state <= STATE_GET_READY) {

@@ -146,6 +146,7 @@ void show_publisher_logo() {
     clear_screen();
     delay_ms(200);
     reset_pacing();
+    clear_input_latch();
     scene.logo_x = 360;
     scene.rest_x = (SCREEN_W - width_of(scene.logo)) >> 1;
     scene.logo_y = 180 - height_of(scene.logo);
@@ -185,6 +186,7 @@ void show_licence_notice() {
     for (int i = 0; i < LICENCE_LINE_COUNT; i++)
         draw_small_text_centered(licence_lines[i], 52 + 12 * i, SMALL_FONT);
     present_frame();
+    clear_input_latch();
     int seen_left = 0;
     for (;;) {
         poll_input();
@@ -209,6 +211,7 @@ void show_library_credits() {
     }
     present_frame();
     input_event = 0;
+    clear_input_latch();
     for (;;) {
         poll_input();
         if (quit_requested || (input_event & INPUT_UP)) break;
@@ -240,6 +243,7 @@ static int fade_memorial(int from, int step, int count) {
 }
 
 void show_memorial() {
+    clear_input_latch();
     draw_overlay(0);
     if (!abort_screen) fade_memorial(0, 8, 31);
     draw_memorial_lines();
@@ -376,6 +380,7 @@ static int end_team_page(TeamCreditsRun& run) {
 
 void show_team_credits() {
     prepare_team_credits(team_run);
+    clear_input_latch();
     draw_overlay(0);
     if (!abort_screen) fade_team_heading(0, 16, 15);
     start_team_page(team_run, TEAM_FIRST_BACKGROUND);
@@ -422,6 +427,7 @@ void run_language_select() {
     static const int flag_y[LANGUAGE_COUNT] = {50, 50, 130, 130};
     if (language < 0 || language >= LANGUAGE_COUNT) language = 0;
     reset_pacing();
+    clear_input_latch();
     while (!abort_screen) {
         poll_input();
         if (input_event & CONFIRM) break;

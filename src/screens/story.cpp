@@ -124,6 +124,8 @@ static void open_story_page(int lang, int line) {
 
 // The pages of one group; the hold grows while they show.
 static void play_story_pages(SDL_Surface* picture, int lang, int first_line) {
+    // A tap while the previous picture stood alone turns no page of this one.
+    clear_input_latch();
     open_story_page(lang, first_line);
     while (story_entry(lang, story_page.line) && !abort_screen) {
         if (story_page.hold <= STORY_HOLD_MAX) story_page.hold += STORY_HOLD_STEP;
@@ -231,6 +233,7 @@ void show_boss_taunt() {
     boss.state_time = taunt_run.frame;
     boss_anim_timer = TAUNT_ANIM_FRAMES;
     const int y0 = (SCREEN_H - boss.height) / 2 + 24;
+    clear_input_latch();
     while (!abort_screen && taunt_run.phase != TAUNT_OVER) {
         poll_input();
         const int event = input_event;
@@ -307,6 +310,7 @@ static void ramp_ending_volume(SDL_Surface* picture, int step) {
 
 // The main frames until jump or start; returns 0 when the window was closed.
 static int run_ending_frames(SDL_Surface* picture) {
+    clear_input_latch();
     while (!abort_screen) {
         poll_input();
         if (input_event & (INPUT_JUMP | INPUT_START)) return 1;

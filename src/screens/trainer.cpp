@@ -291,6 +291,7 @@ void run_trainer_menu() {
     if (song) Mix_PlayMusic(song, -1);
     set_band_alpha(1);
     input_event = 0;
+    clear_input_latch();
     reset_pacing();
     TrainerScreen s = start_trainer_screen();
     while (!abort_screen) {

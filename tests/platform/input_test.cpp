@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/sound.h"
+#include "support/poll_script.h"
 
 namespace {
 
@@ -249,6 +251,83 @@ TEST_F(InputTest, PlayingByKeyboardGivesHeldBitsAndReleaseEvents) {
         EXPECT_EQ(input_held, step.held) << "poll " << n;
         EXPECT_EQ(input_event, step.event) << "poll " << n;
         n++;
+    }
+}
+
+TEST_F(InputTest, AKeyTappedBetweenTwoPollsIsDownAtOneAndReleasedAtTheNext) {
+    pad_state_source = read_keyboard_pad;
+    const struct {
+        std::vector<SDLKey> taps;
+        int bit;
+    } cases[] = {
+        {{SDLK_LEFT}, 0x10},  {{SDLK_RIGHT}, 0x20},         {{SDLK_UP}, 0x80},
+        {{SDLK_DOWN}, 0x40},  {{SDLK_SPACE}, 0x08},         {{SDLK_z}, 0x08},
+        {{SDLK_x}, 0x04},     {{SDLK_LCTRL}, 0x04},         {{SDLK_RETURN}, 0x02},
+        {{SDLK_a}, 0},        {{SDLK_SPACE, SDLK_SPACE}, 0x08},
+    };
+    for (const auto& c : cases) {
+        input_held = 0;
+        for (SDLKey k : c.taps) tap_key(k);
+        poll_input();
+        EXPECT_EQ(input_held, c.bit) << "key " << c.taps[0];
+        EXPECT_EQ(input_event, 0) << "key " << c.taps[0];
+        poll_input();
+        EXPECT_EQ(input_held, 0) << "key " << c.taps[0];
+        EXPECT_EQ(input_event, c.bit) << "key " << c.taps[0] << ": one release";
+        poll_input();
+        EXPECT_EQ(input_event, 0) << "key " << c.taps[0];
+    }
+}
+
+TEST_F(InputTest, HeldKeysKeepTheirTimingBesideATap) {
+    pad_state_source = read_keyboard_pad;
+    const struct {
+        std::vector<SDLKey> held;  // the key state at the poll
+        std::vector<std::pair<Uint8, SDLKey>> events;
+        int held_bits, event;
+    } steps[] = {
+        {{SDLK_RIGHT}, {{SDL_KEYDOWN, SDLK_RIGHT}}, 0x20, 0},
+        {{SDLK_RIGHT}, {}, 0x20, 0},
+        {{SDLK_RIGHT}, {{SDL_KEYDOWN, SDLK_SPACE}, {SDL_KEYUP, SDLK_SPACE}}, 0x28, 0},
+        {{SDLK_RIGHT}, {}, 0x20, 0x08},
+        {{SDLK_RIGHT}, {}, 0x20, 0},
+        {{}, {{SDL_KEYUP, SDLK_RIGHT}}, 0, 0x20},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        memset(keys, 0, SDLK_LAST);
+        for (SDLKey k : step.held) keys[k] = 1;
+        for (auto [type, key] : step.events) push_key_event(type, key);
+        poll_input();
+        EXPECT_EQ(input_held, step.held_bits) << "poll " << n;
+        EXPECT_EQ(input_event, step.event) << "poll " << n;
+        n++;
+    }
+}
+
+// A tap not yet taken by a poll when the release wait runs or a screen starts belongs to no
+// screen; a closed window still reaches the next poll.
+TEST_F(InputTest, ATapBeforeTheReleaseWaitOrAScreensStartIsForgotten) {
+    pad_state_source = read_keyboard_pad;
+    const struct {
+        const char* name;
+        void (*forget)();
+    } cases[] = {{"release wait", wait_input_released}, {"screen start", clear_input_latch}};
+    for (const auto& c : cases) {
+        quit_requested = abort_screen = 0;
+        input_held = 0;
+        tap_key(SDLK_LEFT);
+        tap_key(SDLK_RETURN);
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&quit), 0);
+        c.forget();
+        for (int poll = 0; poll < 2; poll++) {
+            poll_input();
+            EXPECT_EQ(input_held, 0) << c.name << ", poll " << poll;
+            EXPECT_EQ(input_event, 0) << c.name << ", poll " << poll;
+        }
+        EXPECT_EQ(quit_requested, 1) << c.name;
     }
 }
 

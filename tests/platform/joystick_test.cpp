@@ -236,6 +236,115 @@ TEST_F(GamePadMapping, KeyboardAndGamePadPlayTogether) {
     }
 }
 
+// Game pad events as SDL sends them; the fake's state stays at rest, as after a quick tap.
+SDL_Event pad_button_event(Uint8 type, int which, int button) {
+    SDL_Event e = {};
+    e.type = type;
+    e.jbutton.type = type;
+    e.jbutton.which = Uint8(which);
+    e.jbutton.button = Uint8(button);
+    e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+SDL_Event hat_event(int which, int hat, Uint8 value) {
+    SDL_Event e = {};
+    e.type = e.jhat.type = SDL_JOYHATMOTION;
+    e.jhat.which = Uint8(which);
+    e.jhat.hat = Uint8(hat);
+    e.jhat.value = value;
+    return e;
+}
+SDL_Event axis_event(int which, int axis, Sint16 value) {
+    SDL_Event e = {};
+    e.type = e.jaxis.type = SDL_JOYAXISMOTION;
+    e.jaxis.which = Uint8(which);
+    e.jaxis.axis = Uint8(axis);
+    e.jaxis.value = value;
+    return e;
+}
+
+TEST_F(GamePadMapping, ATapBetweenTwoPollsIsDownAtOneAndReleasedAtTheNext) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;  // pushed between two polls
+        int held, event;                // at the first poll; the event comes at the second
+    };
+    const Uint8 DOWN = SDL_JOYBUTTONDOWN, UP = SDL_JOYBUTTONUP;
+    const Case cases[] = {
+        {"A", {pad_button_event(DOWN, 0, 0), pad_button_event(UP, 0, 0)}, 0x08, 0x08},
+        {"Start", {pad_button_event(DOWN, 0, 7), pad_button_event(UP, 0, 7)}, 0x02, 0x02},
+        {"hat left", {hat_event(0, 0, SDL_HAT_LEFT), hat_event(0, 0, SDL_HAT_CENTERED)}, 0x10, 0x10},
+        {"hat up-right, then up",
+         {hat_event(0, 0, SDL_HAT_RIGHTUP), hat_event(0, 0, SDL_HAT_UP), hat_event(0, 0, 0)},
+         0xA0,
+         0x20},
+        {"stick left", {axis_event(0, 0, -32768), axis_event(0, 0, 0)}, 0x10, 0x10},
+        {"stick down", {axis_event(0, 1, 32767), axis_event(0, 1, 0)}, 0x40, 0x40},
+        {"stick flicked up-left",
+         {axis_event(0, 0, -32768), axis_event(0, 1, -32768), axis_event(0, 0, 0),
+          axis_event(0, 1, 0)},
+         0x90,
+         0x10},
+        {"stick inside the dead zone", {axis_event(0, 0, Sint16(-Z)), axis_event(0, 0, 0)}, 0, 0},
+        {"a second pad's button", {pad_button_event(DOWN, 1, 0), pad_button_event(UP, 1, 0)}, 0, 0},
+        {"a second pad's hat", {hat_event(1, 0, SDL_HAT_LEFT), hat_event(1, 0, 0)}, 0, 0},
+        {"a second pad's stick", {axis_event(1, 0, -32768), axis_event(1, 0, 0)}, 0, 0},
+        {"the second hat", {hat_event(0, 1, SDL_HAT_LEFT), hat_event(0, 1, 0)}, 0, 0},
+        {"the right stick", {axis_event(0, 3, -32768), axis_event(0, 3, 0)}, 0, 0},
+        {"a button past those read",
+         {pad_button_event(DOWN, 0, JOYSTICK_BUTTON_LIMIT),
+          pad_button_event(UP, 0, JOYSTICK_BUTTON_LIMIT)},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        input_held = 0;
+        for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 0) << c.name;
+        poll_input();
+        EXPECT_EQ(input_held, c.held) << c.name;
+        EXPECT_EQ(input_event, 0) << c.name;
+        poll_input();
+        EXPECT_EQ(input_held, 0) << c.name;
+        EXPECT_EQ(input_event, c.event) << c.name;
+    }
+    EXPECT_EQ(fake_joystick.bad_queries, 0);
+}
+
+// A button held across polls reads as held, with or without its press event.
+TEST_F(GamePadMapping, AHeldButtonKeepsItsTiming) {
+    hold_game_pad_buttons({0});
+    SDL_Event press = pad_button_event(SDL_JOYBUTTONDOWN, 0, 0);
+    ASSERT_EQ(SDL_PushEvent(&press), 0);
+    for (int poll = 0; poll < 3; poll++) {
+        poll_input();
+        EXPECT_EQ(input_held, 0x08) << poll;
+        EXPECT_EQ(input_event, 0) << poll;
+    }
+    release_game_pad();
+    SDL_Event release = pad_button_event(SDL_JOYBUTTONUP, 0, 0);
+    ASSERT_EQ(SDL_PushEvent(&release), 0);
+    poll_input();
+    EXPECT_EQ(input_held, 0);
+    EXPECT_EQ(input_event, 0x08);
+}
+
+// A tap made while the release wait runs is not seen afterwards.
+TEST_F(GamePadMapping, ATapDuringTheReleaseWaitIsForgotten) {
+    hold_game_pad_buttons({1});
+    fake_joystick.reads_until_release = 3;
+    const SDL_Event taps[] = {pad_button_event(SDL_JOYBUTTONDOWN, 0, 7),
+                              pad_button_event(SDL_JOYBUTTONUP, 0, 7),
+                              hat_event(0, 0, SDL_HAT_DOWN), hat_event(0, 0, 0)};
+    for (SDL_Event e : taps) ASSERT_EQ(SDL_PushEvent(&e), 0);
+    wait_input_released();
+    ASSERT_EQ(fake_joystick.reads_until_release, 0) << "the wait ended before the pad let go";
+    for (int poll = 0; poll < 2; poll++) {
+        poll_input();
+        EXPECT_EQ(input_held, 0) << poll;
+        EXPECT_EQ(input_event, 0) << poll;
+    }
+}
+
 TEST_F(GamePadMapping, LastButtonAndTheReleaseWaitSeeTheGamePad) {
     // The lowest number down: a direction before any of the game pad's buttons.
     hold_game_pad_buttons({7, 3});

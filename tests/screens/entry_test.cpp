@@ -148,8 +148,10 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun run_program(const std::string& folder, const std::string& args) {
-    const std::string command = "cd '" + folder + "' && '" KESTRUNE_GAME "' " + args;
+// env: a prefix for the program, such as "env -u DISPLAY ".
+ProgramRun run_program(const std::string& folder, const std::string& args,
+                       const std::string& env = "") {
+    const std::string command = "cd '" + folder + "' && " + env + "'" KESTRUNE_GAME "' " + args;
     FILE* pipe = popen(command.c_str(), "r");
     ProgramRun run{-1, ""};
     if (pipe == nullptr) return run;
@@ -226,11 +228,13 @@ const char* const HELP_TEXT =
     "-h : help\n";
 
 TEST(Program, HelpPrintsElevenLinesAndExitsZero) {
-    // An empty folder: "-h" ends the program before any file is looked at.
+    // An empty folder: "-h" ends the program before any file is looked at. No display and no
+    // video driver chosen, as in a terminal without one: the help comes before the video.
     ScratchFolder folder;
     for (const char* args : {"-h", "-aa -b24 -h", "-h -t", "-nonsense -h"}) {
         SCOPED_TRACE(args);
-        const ProgramRun run = run_program(folder.path.string(), args);
+        const ProgramRun run =
+            run_program(folder.path.string(), args, "env -u DISPLAY -u SDL_VIDEODRIVER ");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, HELP_TEXT);
     }
@@ -362,7 +366,11 @@ TEST(Program, MissingSpriteSheetOrFontEndsStartUp) {
     const std::vector<uint8_t> picture =
         pictest::make_bmp24(16, 16, [](int, int) { return pictest::unique_colour(3); });
     const Case cases[] = {
-        {"data/sprites.zda", {{"font.bmp", picture}}, 254, ""},  // exit status -2, silently
+        // Exit status -2.
+        {"data/sprites.zda",
+         {{"font.bmp", picture}},
+         254,
+         "Unable to load sprites from data/sprites.zda: its sprites picture is missing\n"},
         {"data/sprites.zda", {{"sprites.bmp", picture}}, 1, "Unable to load bitmap: font\n"},
         {"data/title.zda", {{"title.bmp", picture}}, 1, "Unable to load bitmap: font243\n"},
     };
@@ -376,6 +384,14 @@ TEST(Program, MissingSpriteSheetOrFontEndsStartUp) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.output, c.output);
     }
+}
+
+TEST(Program, StartedOutsideItsFolderItSaysWhereItRuns) {
+    ScratchFolder folder;  // no data/ here
+    const ProgramRun run = run_program(folder.path.string(), "");
+    EXPECT_EQ(run.status, 254);
+    EXPECT_EQ(run.output,
+              "Unable to open data/sprites.zda: the game runs from the folder that holds data/\n");
 }
 
 TEST(Program, MissingJingleEndsStartUpWithItsMessage) {

@@ -189,6 +189,36 @@ TEST_F(StartupScreens, TheLanguageChoiceMovesTheCursorAndConfirms) {
     EXPECT_EQ(poll_count(), 12);
 }
 
+// Keys tapped quicker than the screens poll: each tap between two polls counts.
+TEST_F(StartupScreens, QuickTapsPassTheLicenceAndTheCredits) {
+    start_poll_script([](int poll, PadButtons&) {
+        if (poll == 1) tap_key(SDLK_LEFT);
+        if (poll == 3) tap_key(SDLK_RIGHT);
+        if (poll == 40) close_window();
+    });
+    show_licence_notice();
+    EXPECT_EQ(poll_count(), 6) << "left seen at poll 3, right at poll 5";
+    EXPECT_EQ(quit_requested, 0);
+
+    start_poll_script([](int poll, PadButtons&) {
+        if (poll == 2) tap_key(SDLK_UP);
+        if (poll == 40) close_window();
+    });
+    show_library_credits();
+    EXPECT_EQ(poll_count(), 5);
+    EXPECT_EQ(quit_requested, 0);
+}
+
+// A tap made before a screen is up (while its pictures load) does nothing on it.
+TEST_F(StartupScreens, ATapBeforeTheLanguageChoiceIsUpMovesNothing) {
+    language = 0;
+    tap_key(SDLK_RIGHT);
+    start_poll_script(release_at(PAD_START, {3}));
+    run_language_select();
+    EXPECT_EQ(language, 0);
+    EXPECT_EQ(poll_count(), 4);
+}
+
 // Rewrites an archive of the test's data folder without the entries whose names start with one
 // of the prefixes, and reopens its slot.
 void drop_entries(const char* archive, int slot, std::vector<std::string> prefixes) {

@@ -254,6 +254,26 @@ TEST_F(StoryScreens, AChapterTypesItsPagesTurnsThemAndShowsEachPicture) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+// A tap while a group's picture stands alone does not reach the next group's first page: it
+// types on, one character a poll, until its own press.
+TEST_F(StoryScreens, ATapDuringThePicturesHoldTurnsNoPage) {
+    std::vector<int> typed_on_next_group;
+    bool pressed = false;
+    start_poll_script([&](int, PadButtons& buttons) {
+        const bool whole = story_page.typed == story_page.total;
+        // Each page is read whole, then turned by one press of fire.
+        buttons[PAD_FIRE] = whole && !pressed;
+        // The poll that turns "story1"'s last page: the picture's hold comes next.
+        if (story_page.line == 9 && whole && pressed) tap_key(SDLK_SPACE);
+        if (story_page.line == 13) typed_on_next_group.push_back(story_page.typed);
+        pressed = buttons[PAD_FIRE];
+    });
+    play_story_chapter(0);
+    ASSERT_GE(typed_on_next_group.size(), 4u) << "story2's first page was not shown";
+    EXPECT_EQ(std::vector<int>(typed_on_next_group.begin(), typed_on_next_group.begin() + 4),
+              (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(StoryScreens, ClosingTheWindowEndsTheChapterAfterTheGroupsHold) {
     language = 1;
     start_poll_script([](int poll, PadButtons&) {

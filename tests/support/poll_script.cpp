@@ -48,6 +48,19 @@ void close_window() {
     SDL_PushEvent(&quit);
 }
 
+void push_key_event(Uint8 type, SDLKey key) {
+    SDL_Event event = {};
+    event.type = event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void tap_key(SDLKey key) {
+    push_key_event(SDL_KEYDOWN, key);
+    push_key_event(SDL_KEYUP, key);
+}
+
 std::vector<int> wheel_taps(const std::string& text, int from) {
     std::vector<int> buttons;
     for (char c : text) {

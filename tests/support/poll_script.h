@@ -2,6 +2,8 @@
 // the pad (numbered from 0) and chooses the buttons held in it. A button held in one poll and
 // not in the next is that next poll's event.
 #pragma once
+#include <SDL/SDL.h>
+
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -21,6 +23,11 @@ PollStep release_at(int button, std::initializer_list<int> polls);
 PollStep keep_tapping(int button);
 // The window's close button: the next poll sees the quit event.
 void close_window();
+// A key event as the window sends it. A pushed event leaves SDL's key state as it is, just as
+// the state shows nothing of a key let go again before the poll.
+void push_key_event(Uint8 type, SDLKey key);
+// A key pressed and let go again before the next poll.
+void tap_key(SDLKey key);
 // The taps that turn the entry wheel from symbol `from` to each symbol of text (A to Z, 0 to 9)
 // the shorter way round, and type each with jump.
 std::vector<int> wheel_taps(const std::string& text, int from = 0);
