@@ -260,10 +260,17 @@ TEST_F(InputTest, AKeyTappedBetweenTwoPollsIsDownAtOneAndReleasedAtTheNext) {
         std::vector<SDLKey> taps;
         int bit;
     } cases[] = {
-        {{SDLK_LEFT}, 0x10},  {{SDLK_RIGHT}, 0x20},         {{SDLK_UP}, 0x80},
-        {{SDLK_DOWN}, 0x40},  {{SDLK_SPACE}, 0x08},         {{SDLK_z}, 0x08},
-        {{SDLK_x}, 0x04},     {{SDLK_LCTRL}, 0x04},         {{SDLK_RETURN}, 0x02},
-        {{SDLK_a}, 0},        {{SDLK_SPACE, SDLK_SPACE}, 0x08},
+        {{SDLK_LEFT}, 0x10},
+        {{SDLK_RIGHT}, 0x20},
+        {{SDLK_UP}, 0x80},
+        {{SDLK_DOWN}, 0x40},
+        {{SDLK_SPACE}, 0x08},
+        {{SDLK_z}, 0x08},
+        {{SDLK_x}, 0x04},
+        {{SDLK_LCTRL}, 0x04},
+        {{SDLK_RETURN}, 0x02},
+        {{SDLK_a}, 0},
+        {{SDLK_SPACE, SDLK_SPACE}, 0x08},
     };
     for (const auto& c : cases) {
         input_held = 0;

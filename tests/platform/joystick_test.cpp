@@ -273,7 +273,10 @@ TEST_F(GamePadMapping, ATapBetweenTwoPollsIsDownAtOneAndReleasedAtTheNext) {
     const Case cases[] = {
         {"A", {pad_button_event(DOWN, 0, 0), pad_button_event(UP, 0, 0)}, 0x08, 0x08},
         {"Start", {pad_button_event(DOWN, 0, 7), pad_button_event(UP, 0, 7)}, 0x02, 0x02},
-        {"hat left", {hat_event(0, 0, SDL_HAT_LEFT), hat_event(0, 0, SDL_HAT_CENTERED)}, 0x10, 0x10},
+        {"hat left",
+         {hat_event(0, 0, SDL_HAT_LEFT), hat_event(0, 0, SDL_HAT_CENTERED)},
+         0x10,
+         0x10},
         {"hat up-right, then up",
          {hat_event(0, 0, SDL_HAT_RIGHTUP), hat_event(0, 0, SDL_HAT_UP), hat_event(0, 0, 0)},
          0xA0,
