@@ -7,6 +7,7 @@
 
 #include "platform/settings.h"
 
+// Every line keeps 8 pixels from both screen edges: at most 38 characters.
 TEST(BossDialogue, EveryLanguageHoldsSevenDialoguesThatFitTheScreen) {
     for (int l = 0; l < BOSS_DIALOGUE_LANGUAGES; l++) {
         int dialogue = 0, lines = 0;
@@ -22,7 +23,7 @@ TEST(BossDialogue, EveryLanguageHoldsSevenDialoguesThatFitTheScreen) {
             lines++;
             const size_t length = std::strlen(line);
             EXPECT_GT(length, 0u);
-            EXPECT_LE(length, 39u) << line;
+            EXPECT_LE(length, 38u) << line;
             for (const char* c = line; *c; c++) EXPECT_TRUE(*c >= 32 && *c <= 90) << line;
         }
         EXPECT_EQ(dialogue, 7) << "language " << l;
