@@ -4,6 +4,7 @@
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,9 +15,13 @@
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/player.h"
+#include "platform/archive.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "platform/video.h"
+#include "story_layout.h"
 #include "support/game_driver.h"
 #include "support/poll_script.h"
 
@@ -226,6 +231,67 @@ TEST_F(StoryScreens, TheEndingRaisesTheSongAndLowersItAgainBeforeItStops) {
     EXPECT_EQ(Mix_VolumeMusic(-1), 100 >> 6);
     EXPECT_FALSE(ending_run.active);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The ending writes its title, version, congratulations, score (or "CHEATER!" with the mark) and
+// prompt over the last story picture; in every language, with the widest score, none of them
+// touches a pixel of the boxes in which the generator put the sisters. KESTRUNE_SCREENSHOTS gets
+// a picture of each case.
+TEST_F(StoryScreens, NoEndingTextCrossesTheSisters) {
+    const char* dir = std::getenv("KESTRUNE_SCREENSHOTS");
+    SDL_Surface* picture = load_bitmap(SLOT_STORY, "story12", 0);
+    ASSERT_NE(picture, nullptr);
+    const int top = (SCREEN_H - picture->h) / 2;
+    SDL_FillRect(screen, nullptr, 0);
+    SDL_Rect to = {Sint16((SCREEN_W - picture->w) / 2), Sint16(top), 0, 0};
+    SDL_BlitSurface(picture, nullptr, screen, &to);
+    free_surface(picture);
+    std::vector<uint32_t> bare(SCREEN_W * SCREEN_H);
+    for (int y = 0; y < SCREEN_H; y++)
+        for (int x = 0; x < SCREEN_W; x++) bare[y * SCREEN_W + x] = game.rgb(x, y);
+
+    struct Case {
+        int language, cheated;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", cheated " << c.cheated);
+        language = c.language;
+        score = 9999999;
+        extra_time_cheat = c.cheated ? 20 : 0;
+        int prompt_frames = 0, text_pixels = 0, covered = 0;
+        start_poll_script([&](int, PadButtons& buttons) {
+            // The screen holds the frame drawn before this poll.
+            if (ending_run.frame > ENDING_FIRST_FRAME) {
+                if (ending_prompt_visible(ending_run.frame)) prompt_frames++;
+                for (const StoryBox& box : story12_figure_boxes)
+                    for (int y = top + box.y; y < top + box.y + box.h; y++)
+                        for (int x = box.x; x < box.x + box.w; x++)
+                            covered += game.rgb(x, y) != bare[y * SCREEN_W + x];
+                if (prompt_frames == 1) {
+                    for (int i = 0; i < SCREEN_W * SCREEN_H; i++)
+                        text_pixels += game.rgb(i % SCREEN_W, i / SCREEN_W) != bare[i];
+                    if (dir)
+                        game.save_screen(std::string(dir) + "/ending_lang" +
+                                         std::to_string(c.language) + "_cheated" +
+                                         std::to_string(c.cheated) + ".bmp");
+                }
+            }
+            buttons[PAD_START] = prompt_frames == 2;
+        });
+        show_ending(c.cheated);
+        EXPECT_GE(prompt_frames, 2) << "the prompt was shown";
+        EXPECT_GT(text_pixels, 0) << "the texts were drawn over the picture";
+        EXPECT_EQ(covered, 0) << "ending text over the sisters";
+    }
+    language = 0;
+    score = 0;
+    extra_time_cheat = 0;
+    // The sisters stand in the band that the texts leave free.
+    for (const StoryBox& box : story12_figure_boxes) {
+        EXPECT_GE(top + box.y, 80);
+        EXPECT_LE(top + box.y + box.h, 149);
+    }
 }
 
 TEST_F(StoryScreens, FireDoesNotEndTheEndingAndClosingTheWindowDoes) {
