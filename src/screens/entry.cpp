@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "gameplay/attempt.h"
 #include "gameplay/contacts.h"
@@ -197,7 +198,7 @@ void start_game(int argc, char** argv, CommandLine* options_out) {
     open_game_pad();
     open_audio(options.audio_rate);
     make_overlay_surfaces();
-    SDL_WM_SetCaption("Kestrune v1.1", nullptr);
+    SDL_WM_SetCaption((std::string(GAME_NAME) + " " + GAME_VERSION).c_str(), nullptr);
     SDL_ShowCursor(SDL_DISABLE);
     test_mode = options.test_mode;
     load_fixed_resources(options.test_mode);
