@@ -159,7 +159,7 @@ void prepare_test_stage() {
 
 static void run_test_stage() {
     prepare_test_stage();
-    run_stage("test", TEST_BACKGROUND, 0, TEST_TILESET_SLOT, STATE_GET_READY, 140);
+    run_stage("test", TEST_BACKGROUND, MUS_TITLE, TEST_TILESET_SLOT, STATE_GET_READY, 140);
 }
 
 void run_start_route(StartRoute route) {

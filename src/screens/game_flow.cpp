@@ -173,13 +173,14 @@ static void run_name_entry() {
     wheel_symbol = 0;
     wheel_turn = 0;
     entry_cursor = 0;
-    stage_runner(nullptr, 0, 0, 0, STATE_NAME_ENTRY, -1);
+    stage_runner(nullptr, 0, MUS_TITLE, 0, STATE_NAME_ENTRY, -1);
 }
 
 int run_flow_pass() {
     if (quit_requested) return 0;
     abort_screen = 0;
-    if (secret_step < 7 && stage_runner(nullptr, 0, 0, -1, STATE_TITLE, -1) == TITLE_CODE_GIVEN) {
+    if (secret_step < 7 &&
+        stage_runner(nullptr, 0, MUS_TITLE, -1, STATE_TITLE, -1) == TITLE_CODE_GIVEN) {
         if (apply_code() == 0) {
             load_saved_password();
             return 1;
