@@ -10,8 +10,10 @@ enum AttemptMode {
     ATTEMPT_RESUME = 2,   // back from a bonus stage
 };
 
+constexpr int STAGES_PER_WORLD = 9;  // eight stages and the boss stage
+
 // Stage globals shared with the stage loop.
-extern int level_position;  // world * 9 + stage
+extern int level_position;  // world * STAGES_PER_WORLD + stage
 extern int time_left;       // seconds
 extern uint32_t stage_start_ms;
 extern int frame_cycle;     // 6 down to 1

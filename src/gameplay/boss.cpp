@@ -79,7 +79,7 @@ static void place_boss() {
 }
 
 void setup_boss() {
-    int index = level_position <= 62 ? level_position / 9 : level_position - 63;
+    int index = level_position <= 62 ? level_position / STAGES_PER_WORLD : level_position - 63;
     // Positions past the table still meet a boss the game has.
     boss_index = index < 0 ? 0 : index >= BOSS_COUNT ? BOSS_COUNT - 1 : index;
     boss_mask_set = &boss_hit_masks[boss_index];

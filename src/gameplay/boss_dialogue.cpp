@@ -1,17 +1,13 @@
 // The lines the boss and the heroine exchange before each boss fight, and their drawing.
 #include "gameplay/boss_dialogue.h"
 
-#include <SDL/SDL.h>
-
 #include <cstring>
 
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
 #include "gameplay/player.h"
 #include "platform/font.h"
-#include "platform/image.h"
 #include "platform/settings.h"
-#include "platform/video.h"
 
 int boss_dialogue_line = 0;
 
@@ -20,7 +16,7 @@ int boss_dialogue_line = 0;
 // 38 characters), and the heroine's lines are short enough to end before the boss: at the
 // start of each arena she stands at the left, and her line runs from x 8 towards the boss.
 // clang-format off
-const char* const boss_dialogue[BOSS_DIALOGUE_LANGUAGES * BOSS_DIALOGUE_ENTRIES] = {
+const char* const boss_dialogue[LANGUAGE_COUNT * BOSS_DIALOGUE_ENTRIES] = {
     // English
     "WHO CLIMBS MY MOUNTAIN? GO BACK, GIRL!",
     "I AM VESSA. I COME FOR ILVIE.",
@@ -220,12 +216,10 @@ const char* const boss_dialogue[BOSS_DIALOGUE_LANGUAGES * BOSS_DIALOGUE_ENTRIES]
 };
 // clang-format on
 
-constexpr int GLYPH_FIRST = 32;
-constexpr int GLYPH_LAST = 90;
 constexpr int SPEAKER_GAP = 12;
 
 static int dialogue_language() {
-    return language >= 0 && language < BOSS_DIALOGUE_LANGUAGES ? language : 0;
+    return language >= 0 && language < LANGUAGE_COUNT ? language : 0;
 }
 
 static const char* dialogue_entry(int n) {
@@ -249,21 +243,12 @@ const char* boss_dialogue_text() {
 
 void draw_boss_dialogue_line() {
     const char* text = boss_dialogue_text();
-    SDL_Surface** glyphs = font_glyphs[0];
-    if (!text || !glyphs || !glyphs[0] || !screen) return;
+    if (!text) return;
     const int length = int(std::strlen(text));
     const bool boss_speaks = (boss_dialogue_line & 1) == 0;
     // The boss stands on the right of its arena; the last boss chases from the left.
     const bool on_right = boss_speaks != (boss_index == CHASE_BOSS_INDEX);
-    int x = on_right ? 312 - 8 * length : 8;
+    const int x = on_right ? 312 - SMALL_GLYPH_ADVANCE * length : 8;
     const int y = (boss_speaks ? boss.y : player.y) - SPEAKER_GAP;
-    const int glyph_count = count_frames(glyphs);
-    SDL_Rect source = {0, 0, Uint16(glyphs[0]->w), Uint16(glyphs[0]->h)};
-    for (int i = 0; i < length && x < SCREEN_W; i++, x += SMALL_GLYPH_ADVANCE) {
-        const int c = static_cast<unsigned char>(text[i]);
-        if (x < -7 || c < GLYPH_FIRST || c > GLYPH_LAST || c - GLYPH_FIRST >= glyph_count) continue;
-        SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-        SDL_Rect copy = source;
-        SDL_UpperBlit(glyphs[c - GLYPH_FIRST], &copy, screen, &to);
-    }
+    draw_small_text(text, x, y, 0);
 }

@@ -143,8 +143,8 @@ static void draw_background(int state, int bonus_stage, int boss_stage, int draw
 static int enemy_frame_index(const Enemy& enemy) {
     int kind = enemy.kind;
     if (kind == 7)
-        return level_position >= 9 && level_position <= 17 ? enemy.anim_frame + 4
-                                                           : enemy.anim_frame;
+        return level_position / STAGES_PER_WORLD == 1 ? enemy.anim_frame + 4  // world 2
+                                                      : enemy.anim_frame;
     if (kind == 10 || kind < 0) return enemy.anim_frame;
     if (enemy.parked) return enemy.anim_frame & 2;
     return enemy.anim_frame + (enemy.direction < 0 ? 6 : 0);
@@ -497,13 +497,14 @@ void draw_stage_banner(int state, const int* banner_x, int boss_stage, int bonus
     };
     switch (state) {
         case STATE_WORLD_INTRO:
-            slide_big(world_name(level_position / 9), 0, 96);
+            slide_big(world_name(level_position / STAGES_PER_WORLD), 0, 96);
             break;
         case STATE_PLAY:
         case STATE_GET_READY:
             slide_big(game_text(TEXT_GET_READY), 0, boss_stage ? 90 : 96);
             slide_small(stage_line, 1, 124);
-            if (password_shown) slide_small(password_line, level_position % 9 == 0 ? 3 : 2, 138);
+            if (password_shown)
+                slide_small(password_line, level_position % STAGES_PER_WORLD == 0 ? 3 : 2, 138);
             break;
         case STATE_PAUSE:
             draw_big_text_centered(game_text(TEXT_PAUSE), 56, 3);

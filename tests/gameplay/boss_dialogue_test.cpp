@@ -9,7 +9,7 @@
 
 // Every line keeps 8 pixels from both screen edges: at most 38 characters.
 TEST(BossDialogue, EveryLanguageHoldsSevenDialoguesThatFitTheScreen) {
-    for (int l = 0; l < BOSS_DIALOGUE_LANGUAGES; l++) {
+    for (int l = 0; l < LANGUAGE_COUNT; l++) {
         int dialogue = 0, lines = 0;
         for (int n = 0; n < BOSS_DIALOGUE_ENTRIES; n++) {
             const char* line = boss_dialogue[l * BOSS_DIALOGUE_ENTRIES + n];
@@ -33,7 +33,7 @@ TEST(BossDialogue, EveryLanguageHoldsSevenDialoguesThatFitTheScreen) {
 
 TEST(BossDialogue, EachBossFindsItsFirstLineInEveryLanguage) {
     const int first[] = {0, 6, 12, 18, 24, 30, 36};
-    for (language = 0; language < BOSS_DIALOGUE_LANGUAGES; language++) {
+    for (language = 0; language < LANGUAGE_COUNT; language++) {
         for (int n = 0; n < 7; n++) EXPECT_EQ(find_boss_dialogue(n), first[n]) << language << n;
         EXPECT_EQ(find_boss_dialogue(-3), 0);
         EXPECT_EQ(find_boss_dialogue(7), 0) << "there is no eighth boss";

@@ -143,7 +143,7 @@ TEST(BossFight, EveryDialogueLineStaysClearOfTheOtherSpeaker) {
             << "heroine drawn";
         const int chase = boss_index == CHASE_BOSS_INDEX;
         const int first = boss_dialogue_line;
-        for (int lang = 0; lang < BOSS_DIALOGUE_LANGUAGES; lang++) {
+        for (int lang = 0; lang < LANGUAGE_COUNT; lang++) {
             language = lang;
             for (int n = find_boss_dialogue(boss_index);
                  boss_dialogue[lang * BOSS_DIALOGUE_ENTRIES + n]; n++) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/attempt.h"
@@ -16,6 +17,7 @@
 #include "gameplay/contacts.h"
 #include "gameplay/player.h"
 #include "platform/archive.h"
+#include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -292,6 +294,47 @@ TEST_F(StoryScreens, NoEndingTextCrossesTheSisters) {
         EXPECT_GE(top + box.y, 80);
         EXPECT_LE(top + box.y + box.h, 149);
     }
+}
+
+std::vector<uint32_t> screen_pixels() {
+    std::vector<uint32_t> pixels;
+    SDL_LockSurface(screen);
+    for (int y = 0; y < screen->h; y++)
+        for (int x = 0; x < screen->w; x++)
+            pixels.push_back(get_pixel(static_cast<const uint8_t*>(screen->pixels) +
+                                           y * screen->pitch + x * screen->format->BytesPerPixel,
+                                       screen->format->BytesPerPixel));
+    SDL_UnlockSurface(screen);
+    return pixels;
+}
+
+// Over the picture the ending's four lines stand centred in the big font, each from
+// x = 160 - (15 * length) / 2: the game's name, its version, the congratulation and the score.
+TEST_F(StoryScreens, TheEndingCentresItsLinesOverThePicture) {
+    std::vector<uint32_t> shown;
+    start_poll_script([&shown](int poll, PadButtons& buttons) {
+        if (poll == 1) shown = screen_pixels();  // the first main frame, its prompt still hidden
+        buttons[PAD_START] = poll == 2;
+    });
+    language = 0;
+    score = 4711;
+    show_ending(0);
+    ASSERT_FALSE(shown.empty()) << "the ending's main frames were never polled";
+
+    SDL_FillRect(screen, nullptr, 0);
+    SDL_Surface* picture = load_bitmap(SLOT_STORY, "story12", 0);
+    ASSERT_NE(picture, nullptr);
+    SDL_Rect to = {Sint16((320 - picture->w) >> 1), Sint16((240 - picture->h) >> 1), 0, 0};
+    SDL_BlitSurface(picture, nullptr, screen, &to);
+    SDL_FreeSurface(picture);
+    const std::string score_line = std::string(game_text(TEXT_SCORE)) + ": 4711";
+    const std::pair<const char*, int> lines[] = {{"Kestrune", 40},
+                                                 {"v1.1", 60},
+                                                 {game_text(TEXT_CONGRATULATIONS), 152},
+                                                 {score_line.c_str(), 174}};
+    for (const auto& [text, y] : lines)
+        draw_big_text(text, 0, 160 - (15 * int(std::strlen(text))) / 2, y, 3);
+    EXPECT_TRUE(screen_pixels() == shown);
 }
 
 TEST_F(StoryScreens, FireDoesNotEndTheEndingAndClosingTheWindowDoes) {
