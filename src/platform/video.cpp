@@ -466,8 +466,8 @@ WIDE_CODE static void antialias_frame16_wide(const uint8_t* src, int src_pitch, 
 // give 96 bytes of each output row, three 32-byte stores. Each 16-byte half of a store is
 // made from a window of 16 source bytes that holds the pixels it shows and their right
 // neighbours: byte shuffles lay out, in the order of the output, each block's own pixel
-// ("own": p, p for a block's left and right output pixels) and its partner ("pair": p and
-// the right neighbour). Then
+// ("own": p in both of a block's output pixels) and its partner ("pair": p in the left output
+// pixel, the right neighbour in the right one). Then
 //   upper row: the average of own and pair, both masked only in the right pixels: the left
 //              pixel is the average of p with itself, p unchanged;
 //   lower row: the average of the masked pair and the masked own pixel of the row below.
@@ -529,7 +529,7 @@ WIDE_CODE static inline __m256i load_table(const void* table) {
 WIDE_CODE static inline void antialias_sixteen24(const uint8_t* s, const uint8_t* b, uint8_t* top,
                                                  uint8_t* bottom, int last) {
     const __m256i masks = _mm256_set1_epi8(static_cast<char>(0xFE));
-    // Unrolled, the windows and tables are fixed offsets: the loop kept, it takes twice as long.
+    // Unrolled, so that the windows and tables are fixed offsets: as a loop it took twice as long.
 #pragma GCC unroll 3
     for (int k = 0; k < 3; k++) {
         const int low = SPREAD24.window[last][2 * k], high = SPREAD24.window[last][2 * k + 1];
