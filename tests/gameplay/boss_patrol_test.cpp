@@ -16,27 +16,12 @@
 #include "gameplay/items.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
-#include "platform/random.h"
 #include "platform/trig_tables.h"
 #include "support/frame_driver.h"
 #include "support/level_builder.h"
+#include "support/scripted_random.h"
 
 namespace {
-
-// The random numbers the game draws next; once they run out it gets 0.
-std::vector<int> script;
-size_t script_at = 0;
-int scripted_rand() {
-    return script_at < script.size() ? script[script_at++] : 0;
-}
-void script_rand(std::vector<int> values) {
-    script = std::move(values);
-    script_at = 0;
-    game_rand_source = scripted_rand;
-}
-int draws_taken() {
-    return int(script_at);
-}
 
 void open_arena(int floor_row = 24) {
     LevelBuilder b(40);
