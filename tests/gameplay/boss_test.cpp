@@ -158,7 +158,7 @@ TEST(BossDamage, HitsPhasesAndDefeat) {
         EXPECT_EQ(boss.state, c.state) << c.what;
         EXPECT_EQ(boss_health_bar, c.bar) << c.what;
         EXPECT_EQ(boss_aggression, 16 + c.rise) << c.what;
-        ASSERT_EQ(boss_shots.count, c.shots) << c.what;
+        EXPECT_EQ(boss_shots.count, c.shots) << c.what;
         for (int i = 0; i < boss_shots.count; i++)
             EXPECT_NE(boss_shots.dx[i], 0) << c.what << ": shot " << i << " flies straight up";
     }
