@@ -496,7 +496,7 @@ TEST(EnemyContact, FallingOntoAnEnemyStompsItDuringTheUpdate) {
         run_frame(0);
         ++frames;
     }
-    EXPECT_EQ(enemies[0].kind, -1);
+    EXPECT_EQ(enemies[0].kind, -1) << "she never stomped the enemy";
     EXPECT_EQ(score, 50);
     EXPECT_GT(jump_velocity, 0);
     EXPECT_EQ(player.health, 5);
