@@ -125,15 +125,15 @@ class Wheel : public ::testing::Test {
     }
     // Turns the wheel to symbol target, one release of right per symbol, and types it.
     void type_symbol(int target) {
-        const int turns = steps_until(
-            [&] { return wheel_symbol == target; },
-            [&] {
-                frame(state, INPUT_RIGHT);
-                ASSERT_GE(steps_until([] { return wheel_turn == 0; }, [&] { frame(state); }, 100),
-                          0)
-                    << "the wheel never came to rest";
-            },
-            100);
+        bool stuck = false;
+        const int turns = steps_until([&] { return wheel_symbol == target || stuck; },
+                                      [&] {
+                                          frame(state, INPUT_RIGHT);
+                                          stuck = steps_until([] { return wheel_turn == 0; },
+                                                              [&] { frame(state); }, 100) < 0;
+                                      },
+                                      100);
+        ASSERT_FALSE(stuck) << "the wheel never came to rest";
         ASSERT_GE(turns, 0) << "the wheel never reached symbol " << target;
         frame(state, INPUT_JUMP);
     }
