@@ -240,7 +240,8 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
         << "the first boss was never beaten";
     game.run_frames(1);
     shot("boss0_defeat_burst");
-    game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200);
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200))
+        << "the stage never finished after the defeat";
     game.run_frames(40);
     shot("boss0_well_done");
     game.running = 0;
