@@ -459,6 +459,7 @@ TEST(BossStepper, OwnSequencesOfBosses1To5) {
         boss.state = 5;
         boss.state_time = 0;
         boss_anim_timer = 10;
+        boss.flash = 20;  // it shows no blink when it drops in
         script_rand({d.facing_draw, d.place_draw, d.target_draw});
         frames = 0;
         for (; frames < 100 && boss.state_time < 8; frames++) step_boss_animation(1);
