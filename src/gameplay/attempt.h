@@ -12,7 +12,12 @@ enum AttemptMode {
 
 // Stage globals shared with the stage loop.
 extern int level_position;  // world * 9 + stage
-extern int time_left;       // seconds
+// The last world's boss stage is the last stage position; the ending's position follows it.
+// From there on each position meets the bosses in order again (the first boss at the
+// ending's position).
+constexpr int LAST_BOSS_POSITION = 62;
+constexpr int ENDING_POSITION = LAST_BOSS_POSITION + 1;
+extern int time_left;  // seconds
 extern uint32_t stage_start_ms;
 extern int frame_cycle;     // 6 down to 1
 extern int tile_anim_tick;  // 0..5, steps the tile and ruby animations

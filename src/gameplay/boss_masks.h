@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-enum MaskCell : uint8_t { MASK_EMPTY = 0, MASK_BODY = 1, MASK_WEAK_SPOT = 2 };
+#include "platform/boss_sheets.h"
 
-constexpr int BOSS_MASK_CELL_SIZE = 5;
+enum MaskCell : uint8_t { MASK_EMPTY = 0, MASK_BODY = 1, MASK_WEAK_SPOT = 2 };
 
 struct BossMaskSet {
     const uint8_t* cells;   // frame_count masks of cells_per_row x cells_per_row bytes
@@ -15,4 +15,4 @@ struct BossMaskSet {
     int32_t cells_per_row;  // 16 for the 80x80 frames, 24 for boss 6's 120x120 frames
 };
 
-extern const BossMaskSet boss_hit_masks[7];
+extern const BossMaskSet boss_hit_masks[BOSS_SHEET_COUNT];

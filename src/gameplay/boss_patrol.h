@@ -20,8 +20,6 @@ bool adjust_patrol_speed(const PatrolView& view);
 void finish_patrol_turn();
 // The turn point of the current boss for a turn to the given facing.
 int draw_turn_point(int facing);
-// A walking boss that starts an action: state, step 0, the normal step length.
-void start_boss_state(int state);
 // rand() mod 100 with the signed remainder.
 int draw_chance();
 // The heroine stands on the ground (neither rising nor falling).
