@@ -24,6 +24,7 @@
 #include "support/boss_pictures.h"
 #include "support/boss_players.h"
 #include "support/game_driver.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ void start_boss_stage(GameDriver& game, int world) {
     player.health = 5;
     game.start_stage(name, world == 7 ? 6 : 3, 6, world - 1, STATE_GET_READY, 160);
 }
+
+// Frames a fight may take at most before a test gives up on it.
+constexpr int FIGHT_FRAMES = 20000;
 
 void skip_to_play(GameDriver& game) {
     game.press(PAD_FIRE);
@@ -100,7 +104,7 @@ TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSumma
     player_weapon = 1;
     Boss0Player heroine;
     int frames = 0, hopper_releases = 0, stomps = 0, shot_hits = 0;
-    while (game.running && boss.hit_points > 0 && frames < 20000) {
+    while (game.running && boss.hit_points > 0 && frames < FIGHT_FRAMES) {
         const int before = boss.hit_points;
         const bool hoppers_before = boss_substate == 2;
         play_boss0_frame(game, heroine);
@@ -150,7 +154,7 @@ TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
     const int lives_before = lives;
     ChaseRunner runner;
     int frames = 0;
-    while (game.running && boss.hit_points > 0 && frames < 20000) {
+    while (game.running && boss.hit_points > 0 && frames < FIGHT_FRAMES) {
         play_chase_frame(game, runner);
         frames++;
         ASSERT_EQ(lives, lives_before) << "she lost a life at x " << player.x;
@@ -218,19 +222,26 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
     Boss0Player heroine;
     for (int i = 0; i < 90; i++) play_boss0_frame(game, heroine);
     shot("boss0_fight");
-    while (game.running && boss.flash == 0) play_boss0_frame(game, heroine);
+    auto play_first_boss_until = [&](auto done) {
+        return steps_until([&] { return !game.running || done(); },
+                           [&] { play_boss0_frame(game, heroine); }, FIGHT_FRAMES);
+    };
+    ASSERT_GE(play_first_boss_until([] { return boss.flash != 0; }), 0)
+        << "the first boss was never hit";
     game.run_frames(1);
     shot("boss0_hit_flash_1");
     game.run_frames(4);
     shot("boss0_hit_flash_2");
-    while (game.running && boss_substate != 2 && boss.hit_points > 0)
-        play_boss0_frame(game, heroine);
+    ASSERT_GE(play_first_boss_until([] { return boss_substate == 2 || boss.hit_points == 0; }), 0)
+        << "the first boss never released its hoppers";
     game.run_frames(2);
     shot("boss0_hoppers");
-    while (game.running && boss.hit_points > 0) play_boss0_frame(game, heroine);
+    ASSERT_GE(play_first_boss_until([] { return boss.hit_points == 0; }), 0)
+        << "the first boss was never beaten";
     game.run_frames(1);
     shot("boss0_defeat_burst");
-    game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200);
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200))
+        << "the stage never finished after the defeat";
     game.run_frames(40);
     shot("boss0_well_done");
     game.running = 0;
@@ -243,10 +254,16 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
     ChaseRunner runner;
     for (int i = 0; i < 400; i++) play_chase_frame(game, runner);
     shot("boss6_chase");
-    while (game.running && boss.state != 3 && boss.hit_points > 0) play_chase_frame(game, runner);
+    auto play_chase_until = [&](auto done) {
+        return steps_until([&] { return !game.running || done(); },
+                           [&] { play_chase_frame(game, runner); }, FIGHT_FRAMES);
+    };
+    ASSERT_GE(play_chase_until([] { return boss.state == 3 || boss.hit_points == 0; }), 0)
+        << "the last boss never lunged";
     for (int i = 0; i < 30; i++) play_chase_frame(game, runner);
     shot("boss6_lunge");
-    while (game.running && boss.hit_points > 0) play_chase_frame(game, runner);
+    ASSERT_GE(play_chase_until([] { return boss.hit_points == 0; }), 0)
+        << "the last boss was never beaten";
     game.run_frames(1);
     shot("boss6_defeat_burst");
     EXPECT_EQ(boss.hit_points, 0);

@@ -19,6 +19,7 @@
 #include "platform/timer.h"
 #include "support/game_driver.h"
 #include "support/poll_script.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -89,12 +90,10 @@ TEST(StoryPage, TheFirstColumnAndTheTypingFollowTheLines) {
     // the next one turns it.
     StoryPage page{};
     begin_story_page(page, l33.c_str(), l13.c_str());
-    int frames = 0;
-    while (page.typed < page.total) {
-        EXPECT_EQ(advance_story_page(page, 0), 0);
-        frames++;
-    }
-    EXPECT_EQ(frames, 46);
+    EXPECT_EQ(steps_until([&] { return page.typed >= page.total; },
+                          [&] { EXPECT_EQ(advance_story_page(page, 0), 0); }, 1000),
+              46)
+        << "-1: the page never finished typing";
     begin_story_page(page, l33.c_str(), l13.c_str());
     for (int i = 0; i < 20; i++) advance_story_page(page, 0);
     EXPECT_EQ(advance_story_page(page, INPUT_FIRE), 0);
@@ -155,10 +154,11 @@ TEST(BossTaunt, TheIdleFramesChangeEveryThirtyFramesAndWrap) {
 
 TEST(Ending, ThePromptBlinksAndCheatsLeaveTheirMark) {
     // The first main frame counts 257: hidden for 15 frames, then 16 shown and 16 hidden.
-    int shown_from = 0;
-    for (int c = ENDING_FIRST_FRAME + 1; !shown_from; c++)
-        if (ending_prompt_visible(c)) shown_from = c;
-    EXPECT_EQ(shown_from - ENDING_FIRST_FRAME - 1, 15);
+    int shown_from = ENDING_FIRST_FRAME + 1;
+    const int hidden =
+        steps_until([&] { return ending_prompt_visible(shown_from); }, [&] { shown_from++; }, 1000);
+    ASSERT_GE(hidden, 0) << "the prompt never showed";
+    EXPECT_EQ(hidden, 15);
     for (int c = shown_from; c < shown_from + 16; c++) EXPECT_TRUE(ending_prompt_visible(c));
     for (int c = shown_from + 16; c < shown_from + 32; c++) EXPECT_FALSE(ending_prompt_visible(c));
 
