@@ -23,7 +23,7 @@ int boss_phase_threshold = 0;
 int boss_health_bar = 0;
 int boss_rage = 0;
 int boss_target_x = 0;
-int boss_substate = 0;
+int boss_substate = HOPPERS_NONE;
 int flash_timer = 0;
 const BossMaskSet* boss_mask_set = nullptr;
 
@@ -105,7 +105,7 @@ void setup_boss() {
     boss.facing = 1;
     boss.state = POSE_IDLE;
     boss.state_time = 0;
-    boss_substate = 0;
+    boss_substate = HOPPERS_NONE;
     boss_anim_timer = 1;  // the first step comes on the first frame
     boss_rage = 0;
     boss_timer = 0;

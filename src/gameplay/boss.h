@@ -38,6 +38,9 @@ enum BossPose {
     POSE_OWN_SEQUENCE = 5,
 };
 
+// ZIDEDA's hoppers: none, a release due at its next frame facing left, or hoppers alive.
+enum HopperPhase { HOPPERS_NONE = 0, HOPPERS_DUE = 1, HOPPERS_ALIVE = 2 };
+
 // The arenas of the bosses but RIVUDI are one screen, which does not scroll.
 constexpr int ARENA_W = SCREEN_W;
 // ZAVUZUV's rage: past this many calls of its walk with the heroine above it, it rests,
@@ -77,8 +80,9 @@ extern int boss_phase_threshold;  // hit points at or below which the next phase
 extern int boss_health_bar;       // the drawn bar, eased down towards hit_points
 extern int boss_rage;
 extern int boss_target_x;
-extern int boss_substate;  // a boss's own sub-phase; boss 0 takes no shot damage while it is set
-extern int flash_timer;    // the screen flash of a storm or a boss defeat
+// ZIDEDA's hopper phase (a HopperPhase); it takes no shot damage while it is not HOPPERS_NONE.
+extern int boss_substate;
+extern int flash_timer;  // the screen flash of a storm or a boss defeat
 // The hit masks of the current boss's frames (set up with the boss).
 extern const BossMaskSet* boss_mask_set;
 

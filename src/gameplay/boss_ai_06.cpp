@@ -51,7 +51,7 @@ static void release_hoppers(int p) {
         e.anim_frame = 0;
     }
     for (const Offset& o : hopper_ring) spawn_sparkle(mx + o.dx, my + o.dy, BOSS_SPARKLE_LIFE);
-    boss_substate = 2;
+    boss_substate = HOPPERS_ALIVE;
 }
 
 static bool hoppers_alive() {
@@ -130,7 +130,7 @@ void update_boss0() {
     if (boss.facing == 0) {
         if (boss.x + boss.width >= ARENA_W - cap) {
             if (brake_at_wall(1) && boss_phase_threshold >= boss.hit_points) {
-                boss_substate = 1;
+                boss_substate = HOPPERS_DUE;
                 boss_phase_threshold -= 24;
             }
             return;
@@ -140,11 +140,11 @@ void update_boss0() {
         run_boss0_open(cap, attack, fx < 192 - cap && boss.speed >= cap);
         return;
     }
-    if (boss_substate != 0) {
-        if (boss_substate == 1) {
+    if (boss_substate != HOPPERS_NONE) {
+        if (boss_substate == HOPPERS_DUE) {
             release_hoppers(boss0_phase());
         } else if (!hoppers_alive()) {
-            boss_substate = 0;
+            boss_substate = HOPPERS_NONE;
         }
         return;
     }

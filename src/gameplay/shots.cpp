@@ -214,7 +214,7 @@ bool test_boss(const Shot& s) {
         boss.flash <= 0)
         v = boss_mask_at(cx, cy, 1);
     if (v == 0) return true;
-    if (v != 1 && (boss_index != ZIDEDA || boss_substate == 0)) damage_boss(v);
+    if (v != 1 && (boss_index != ZIDEDA || boss_substate == HOPPERS_NONE)) damage_boss(v);
     spawn_impact(cx, cy);
     return false;
 }
