@@ -330,16 +330,8 @@ TEST(BossArena, StructuresOfBosses1And2) {
     const Case cases[] = {
         {"boss 1", 1, 6, 15, {{-1, -1, -1, -1}, {67, 111, 68, -1}, {113, 74, 114, -1}}},
         {"boss 2", 2, 10, 15, {{-1, -1, -1, -1}, {67, 69, 68, -1}, {65, 114, 66, -1}}},
-        {"boss 2 at column 18",
-         2,
-         18,
-         15,
-         {{-1, 149, 150, -1}, {67, 70, 71, 68}, {65, 114, 115, 66}}},
-        {"boss 1 at column 18",
-         1,
-         18,
-         15,
-         {{-1, -1, -1, -1}, {67, 111, 68, -1}, {113, 74, 114, -1}}},
+        {"boss 2 at 18", 2, 18, 15, {{-1, 149, 150, -1}, {67, 70, 71, 68}, {65, 114, 115, 66}}},
+        {"boss 1 at 18", 1, 18, 15, {{-1, -1, -1, -1}, {67, 111, 68, -1}, {113, 74, 114, -1}}},
     };
     constexpr uint16_t BEFORE = 7;  // what the cells held before
     for (const Case& c : cases) {
@@ -467,6 +459,7 @@ TEST(BossStepper, OwnSequencesOfBosses1To5) {
         boss.state = 5;
         boss.state_time = 0;
         boss_anim_timer = 10;
+        boss.flash = 20;  // it shows no blink when it drops in
         script_rand({d.facing_draw, d.place_draw, d.target_draw});
         frames = 0;
         for (; frames < 100 && boss.state_time < 8; frames++) step_boss_animation(1);
