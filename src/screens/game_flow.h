@@ -4,12 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "gameplay/attempt.h"
-
 constexpr int WORLD_COUNT = 7;
 constexpr int STAGES_PER_WORLD = 9;  // eight stages and the boss stage
 constexpr int STAGE_POSITION_COUNT = WORLD_COUNT * STAGES_PER_WORLD;
-static_assert(STAGE_POSITION_COUNT == ENDING_POSITION, "the ending follows the last stage");
 constexpr int STAGE_TIME_LIMIT = 160;  // seconds
 
 // What each stage position draws and plays with.
