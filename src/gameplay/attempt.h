@@ -36,6 +36,12 @@ extern int bonus_return_time;
 extern int trainer_powered;
 extern int trainer_weapon;
 
+// The last world's boss stage is the last stage position; the ending's position follows it.
+// From there on each position meets the bosses in order again (the first boss at the
+// ending's position).
+constexpr int LAST_BOSS_POSITION = 62;
+constexpr int ENDING_POSITION = LAST_BOSS_POSITION + 1;
+
 // Begins an attempt; returns time_limit, which is also stored in time_left.
 int start_level_attempt(int mode, int time_limit, int drop_in, const LevelMap* saved_map);
 // The start search: sets player.x and player.y.

@@ -247,7 +247,7 @@ void draw_boss_dialogue_line() {
     const int length = int(std::strlen(text));
     const bool boss_speaks = (boss_dialogue_line & 1) == 0;
     // The boss stands on the right of its arena; the last boss chases from the left.
-    const bool on_right = boss_speaks != (boss_index == CHASE_BOSS_INDEX);
+    const bool on_right = boss_speaks != (boss_index == RIVUDI);
     const int x = on_right ? 312 - SMALL_GLYPH_ADVANCE * length : 8;
     const int y = (boss_speaks ? boss.y : player.y) - SPEAKER_GAP;
     draw_small_text(text, x, y, 0);

@@ -21,7 +21,7 @@ int weather_count = 0;
 int weather_kind = WEATHER_NONE;
 
 // clang-format off
-// Worlds 1 to 7 of nine stages each (the boss stage last), then the special position 63.
+// Worlds 1 to 7 of nine stages each (the boss stage last), then the ending's position.
 const int8_t weather_kinds[WEATHER_TABLE_LENGTH] = {
     -1, 2, -1, 3, 1, 2, 1, 2, -1,
      0, 0,  0, 0, 0, 0, 0, 0, -1,

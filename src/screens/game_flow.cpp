@@ -25,6 +25,8 @@
 #include "screens/trainer.h"
 #include "screens/wheel.h"
 
+static_assert(STAGE_POSITION_COUNT == ENDING_POSITION, "the ending follows the last stage");
+
 int test_mode = 0;
 int bonus_entries_before = 0;
 

@@ -219,7 +219,7 @@ static void draw_taunt_frame(int y0) {
 
 void show_boss_taunt() {
     setup_boss();
-    boss.state = 1;
+    boss.state = POSE_IDLE;
     const int32_t* geometry = boss_geometry[boss_index];
     taunt_run = {0,
                  TAUNT_FADE_IN,

@@ -145,7 +145,7 @@ TEST(BossFight, EveryDialogueLineStaysClearOfTheOtherSpeaker) {
         ASSERT_NE(std::count(boss_shows.begin(), boss_shows.end(), true), 0) << "boss drawn";
         ASSERT_NE(std::count(heroine_shows.begin(), heroine_shows.end(), true), 0)
             << "heroine drawn";
-        const int chase = boss_index == CHASE_BOSS_INDEX;
+        const int chase = boss_index == RIVUDI;
         const int first = boss_dialogue_line;
         for (int lang = 0; lang < LANGUAGE_COUNT; lang++) {
             language = lang;
