@@ -1,6 +1,7 @@
 // The 2x presenters on a game-like 320x240 frame: each one's time per frame, then, after the
 // run, its time as a multiple of plain doubling at 16 bits measured in the same run, beside
-// the goal. The portable code is measured as well, for comparison (no goals).
+// the goal. The portable code is measured as well: it has no goals of its own, but the AVX2
+// code of each presenter must be no slower than it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,19 +99,21 @@ struct BenchCase {
     int wide;  // 1: the AVX2 code (only where the processor has it), 0: the portable code
     const char* baseline;  // plain doubling at 16 bits on the same code
     double goal;           // the most the ratio to the baseline may be; 0 for none
+    const char* portable;  // the same presenter's portable code, where the AVX2 code differs
 };
 
 const BenchCase CASES[] = {
-    {"doubled16", DOUBLED, 2, 1, "doubled16", 0},
-    {"scale2x16", SCALE2X, 2, 1, "doubled16", 1.5},
-    {"antialiased16", ANTIALIASED, 2, 1, "doubled16", 1.5},
-    {"doubled24", DOUBLED, 3, 1, "doubled16", 2.0},
-    {"antialiased24", ANTIALIASED, 3, 1, "doubled16", 3.0},
-    {"portable/doubled16", DOUBLED, 2, 0, "portable/doubled16", 0},
-    {"portable/scale2x16", SCALE2X, 2, 0, "portable/doubled16", 0},
-    {"portable/antialiased16", ANTIALIASED, 2, 0, "portable/doubled16", 0},
-    {"portable/doubled24", DOUBLED, 3, 0, "portable/doubled16", 0},
-    {"portable/antialiased24", ANTIALIASED, 3, 0, "portable/doubled16", 0},
+    // Plain doubling at 16 bits has one build: both of its lines run the same code.
+    {"doubled16", DOUBLED, 2, 1, "doubled16", 0, nullptr},
+    {"scale2x16", SCALE2X, 2, 1, "doubled16", 1.5, "portable/scale2x16"},
+    {"antialiased16", ANTIALIASED, 2, 1, "doubled16", 1.5, "portable/antialiased16"},
+    {"doubled24", DOUBLED, 3, 1, "doubled16", 2.0, "portable/doubled24"},
+    {"antialiased24", ANTIALIASED, 3, 1, "doubled16", 3.0, "portable/antialiased24"},
+    {"portable/doubled16", DOUBLED, 2, 0, "portable/doubled16", 0, nullptr},
+    {"portable/scale2x16", SCALE2X, 2, 0, "portable/doubled16", 0, nullptr},
+    {"portable/antialiased16", ANTIALIASED, 2, 0, "portable/doubled16", 0, nullptr},
+    {"portable/doubled24", DOUBLED, 3, 0, "portable/doubled16", 0, nullptr},
+    {"portable/antialiased24", ANTIALIASED, 3, 0, "portable/doubled16", 0, nullptr},
 };
 
 // Prints the usual table and keeps every run's processor time per frame for the summary (the
@@ -159,7 +162,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     // One line per figure: the best processor time per frame, its ratio to plain doubling at
-    // 16 bits of the same run and the goal; then the same for the median of the repetitions.
+    // 16 bits of the same run and the goal; then the same for the median of the repetitions;
+    // last, for the AVX2 code, its best time as a multiple of the portable code's.
     std::printf("\nprocessor time per 320x240 frame (%s code; best, then median of the runs)\n",
                 processor_wide ? "AVX2" : "portable");
     for (const BenchCase& c : CASES) {
@@ -180,7 +184,15 @@ int main(int argc, char** argv) {
         } else {
             std::printf("  ratio %.2f %21s", ratio, "");
         }
-        std::printf("  median %7.1f us  ratio %.2f\n", f.median / 1000, median_ratio);
+        std::printf("  median %7.1f us  ratio %.2f", f.median / 1000, median_ratio);
+        const auto portable =
+            c.portable ? reporter.runs_ns.find(c.portable) : reporter.runs_ns.end();
+        if (portable != reporter.runs_ns.end()) {
+            const double against = f.best / figure_of(portable->second).best;
+            std::printf("  vs portable %.2f (goal <= 1.00)  %s", against,
+                        against <= 1.0 ? "ok" : "MISSED");
+        }
+        std::printf("\n");
     }
     return 0;
 }

@@ -68,13 +68,11 @@ int limit_attempt_option(int value) {
 }
 
 void reset_respawn_state() {
-    if (boss_index == 2 || boss_index == 3 || boss_index == 4) boss_timer = 0;
-    if (boss_index == CHASE_BOSS_INDEX) {
-        boss_anim_timer = 10;
-        boss.state = 1;
+    if (boss_index == ZAVUZUV || boss_index == VORUVOD || boss_index == VAZEDOR) boss_timer = 0;
+    if (boss_index == RIVUDI) {
+        start_boss_state(POSE_IDLE);
         boss.home_y = 0;
         boss.y = 192 - boss.height;
-        boss.state_time = 0;
         boss.x = 0;
         boss.fine_x = 0;
         boss_aggression = 36;
@@ -113,7 +111,7 @@ void reset_heroine() {
     dying = hurt_bounce = death_fall = ledge_slip = 0;
     combo = -1;
     input_held = 0;
-    player.facing = boss_index == CHASE_BOSS_INDEX ? 1 : 0;
+    player.facing = boss_index == RIVUDI ? 1 : 0;
     player.speed = player.frame = player.anim_tick = 0;
     dust_timer = 0;
 }
@@ -129,7 +127,7 @@ int camera_for(int x) {
 
 void place_player_at_start() {
     const int columns = map_columns(level);
-    int col = boss_index == CHASE_BOSS_INDEX ? CHASE_START_COLUMN : 0;
+    int col = boss_index == RIVUDI ? CHASE_START_COLUMN : 0;
     bool need_free_block = true;
     int scan_from = 2;
     while (col < columns) {
@@ -202,7 +200,7 @@ int start_level_attempt(int mode, int time_limit, int drop_in, const LevelMap* s
     bonus_ruby_tally = 0;
     player.fine_x = 8 * player.x;
     player.fine_y = 8 * player.y;
-    if (boss_index == CHASE_BOSS_INDEX) {
+    if (boss_index == RIVUDI) {
         camera_x = 0;
         rubies_to_collect = rubies_in_level;
     } else {

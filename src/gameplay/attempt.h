@@ -10,8 +10,10 @@ enum AttemptMode {
     ATTEMPT_RESUME = 2,   // back from a bonus stage
 };
 
+constexpr int STAGES_PER_WORLD = 9;  // eight stages and the boss stage
+
 // Stage globals shared with the stage loop.
-extern int level_position;  // world * 9 + stage
+extern int level_position;  // world * STAGES_PER_WORLD + stage
 extern int time_left;       // seconds
 extern uint32_t stage_start_ms;
 extern int frame_cycle;     // 6 down to 1
@@ -33,6 +35,12 @@ extern int bonus_return_time;
 
 extern int trainer_powered;
 extern int trainer_weapon;
+
+// The last world's boss stage is the last stage position; the ending's position follows it.
+// From there on each position meets the bosses in order again (the first boss at the
+// ending's position).
+constexpr int LAST_BOSS_POSITION = 62;
+constexpr int ENDING_POSITION = LAST_BOSS_POSITION + 1;
 
 // Begins an attempt; returns time_limit, which is also stored in time_left.
 int start_level_attempt(int mode, int time_limit, int drop_in, const LevelMap* saved_map);

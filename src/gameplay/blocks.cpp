@@ -93,7 +93,7 @@ void fill_block(LevelMap& map, int cell, int code) {
 }
 
 bool chase_stage() {
-    return boss_index == CHASE_BOSS_INDEX;
+    return boss_index == RIVUDI;
 }
 
 void start_block_bump(int col, int row) {

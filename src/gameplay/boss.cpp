@@ -15,7 +15,7 @@
 #include "platform/trig_tables.h"
 
 BossState boss{};
-int boss_index = -1;
+int boss_index = NO_BOSS;
 int boss_timer = 0;
 int boss_anim_timer = 0;
 int boss_aggression = 0;
@@ -23,18 +23,27 @@ int boss_phase_threshold = 0;
 int boss_health_bar = 0;
 int boss_rage = 0;
 int boss_target_x = 0;
-int boss_substate = 0;
+int boss_substate = HOPPERS_NONE;
 int flash_timer = 0;
 const BossMaskSet* boss_mask_set = nullptr;
 
-constexpr int ARENA_W = 320;
 constexpr int STORM_FLASH = 60;
 constexpr int BURST_SPARKLES = 48;
 constexpr int BURST_ENEMY_SLOTS = 8;
 constexpr int BOSS1_SHOT_LIFE = 63;
 
-static bool boss_known() {
-    return boss_index >= 0 && boss_index < BOSS_COUNT;
+bool boss_known() {
+    return boss_index >= ZIDEDA && boss_index <= RIVUDI;
+}
+
+void start_boss_state(int state) {
+    boss.state = state;
+    boss.state_time = 0;
+    boss_anim_timer = BOSS_STEP_FRAMES;
+}
+
+bool zavuzuv_rests_in_rage() {
+    return boss_index == ZAVUZUV && boss.state == POSE_IDLE && boss_rage > RAGE_LIMIT;
 }
 
 static int param(int column) {
@@ -42,8 +51,8 @@ static int param(int column) {
 }
 
 int boss_state_frame_count(int state) {
-    if (!boss_known() || state < 1 || state > 4) return 0;
-    return boss_geometry[boss_index][GEOMETRY_STATES + 2 * (state - 1) + 1];
+    if (!boss_known() || state < POSE_IDLE || state > POSE_FAR_ACTION) return 0;
+    return boss_geometry[boss_index][GEOMETRY_STATES + 2 * (state - POSE_IDLE) + 1];
 }
 
 // Where each boss stands when its stage begins: fine x, floor y, turn point and walking limit
@@ -72,16 +81,17 @@ static void place_boss() {
         boss_target_x = p.target_x;
     }
     if (p.aggression >= 0) boss_aggression = p.aggression;
-    if (boss_index == CHASE_BOSS_INDEX) {
+    if (boss_index == RIVUDI) {
         boss.x = boss.fine_x = boss.home_y = 0;
         boss.y = 192 - boss.height;
     }
 }
 
 void setup_boss() {
-    int index = level_position <= 62 ? level_position / 9 : level_position - 63;
+    int index = level_position <= LAST_BOSS_POSITION ? level_position / STAGES_PER_WORLD
+                                                     : level_position - ENDING_POSITION;
     // Positions past the table still meet a boss the game has.
-    boss_index = index < 0 ? 0 : index >= BOSS_COUNT ? BOSS_COUNT - 1 : index;
+    boss_index = index < ZIDEDA ? ZIDEDA : index > RIVUDI ? RIVUDI : index;
     boss_mask_set = &boss_hit_masks[boss_index];
     boss.width = boss_geometry[boss_index][GEOMETRY_WIDTH];
     boss.height = boss_geometry[boss_index][GEOMETRY_HEIGHT];
@@ -93,15 +103,15 @@ void setup_boss() {
     boss.attack_timer = param(PARAM_COOLDOWN);
     boss.flash = 0;
     boss.facing = 1;
-    boss.state = 1;
+    boss.state = POSE_IDLE;
     boss.state_time = 0;
-    boss_substate = 0;
-    boss_anim_timer = 1;
+    boss_substate = HOPPERS_NONE;
+    boss_anim_timer = 1;  // the first step comes on the first frame
     boss_rage = 0;
     boss_timer = 0;
 }
 
-// The step of boss 5's state-5 frames that its masks follow: the landing frame once it has
+// The step of VEZOD's own-sequence frames that its masks follow: the landing frame once it has
 // dropped in, and the three jump frames while its jump time is negative.
 static int boss5_own_step(int t) {
     if (t > 8) return 2;
@@ -114,22 +124,22 @@ static int boss5_own_step(int t) {
 static int boss_mask_frame(int variant) {
     const int t = boss.state_time;
     const int state = boss.state;
-    if (boss_index == 5 && state == 5) {
+    if (boss_index == VEZOD && state == POSE_OWN_SEQUENCE) {
         const int u = boss5_own_step(t);
         return boss.facing == 1 ? 8 + u : boss_frame_count + 8 + 3 - u;
     }
-    if (state < 1 || state > 4) return -1;
+    if (state < POSE_IDLE || state > POSE_FAR_ACTION) return -1;
     const int first = boss_state_first_frame(state);
     const int half = boss_frame_count;
-    if (boss_index == 4) {
+    if (boss_index == VAZEDOR) {
         if (boss.facing == 1) return first + t + 1 - variant;
         const int u = t <= 1 ? 4 - t : t == 2 ? variant : variant + 8 - t;
         return half + first + u;
     }
     int u = t;
-    if (boss_index == 0) {
+    if (boss_index == ZIDEDA) {
         u = t >= 3 ? t : 3;
-    } else if (boss_index == 1) {
+    } else if (boss_index == ZURAV) {
         u = t <= 1 ? t : t <= 5 ? 2 : 3;
     }
     return boss.facing == 1 ? first + u : half + first + 3 - u;
@@ -137,7 +147,8 @@ static int boss_mask_frame(int variant) {
 
 int boss_mask_at(int px, int py, int variant) {
     if (!boss_known() || !boss_mask_set || !boss_mask_set->cells) return 0;
-    if (boss.state == 5 && !(boss_index == 5 && (boss.state_time > 8 || boss.state_time < 0)))
+    if (boss.state == POSE_OWN_SEQUENCE &&
+        !(boss_index == VEZOD && (boss.state_time > 8 || boss.state_time < 0)))
         return 0;
     if (boss.flash > 0) return 0;
     // Points outside the frame box are nothing, whatever the cell arithmetic would give.
@@ -155,41 +166,33 @@ int boss_mask_at(int px, int py, int variant) {
 static void begin_phase() {
     boss_phase_threshold -= 4 * param(PARAM_BAR_STEP);
     switch (boss_index) {
-        case 1:
+        case ZURAV:
             spawn_particle_ring();
             boss_aggression += 3;
-            boss_anim_timer = BOSS_STEP_FRAMES;
-            boss.state = 5;
-            boss.state_time = 0;
+            start_boss_state(POSE_OWN_SEQUENCE);
             boss.x = ARENA_W;
             boss.fine_x = ARENA_W * 16;
             break;
-        case 2:
+        case ZAVUZUV:
             fire_boss_burst(0);
             boss_aggression += 3;
             break;
-        case 3:
+        case VORUVOD:
             spawn_boss_burst();
-            boss_anim_timer = BOSS_STEP_FRAMES;
-            boss.state_time = 0;
-            boss.state = 5;
+            start_boss_state(POSE_OWN_SEQUENCE);
             boss.x = game_rand() % (272 - boss.width) + 48;
             boss.fine_x = boss.x * 16;
-            boss_target_x = (game_rand() & 7) < 4 ? 1 : -1;
+            boss_target_x = (game_rand() & 7) < 4 ? 1 : -1;  // the floor wave's direction
             boss_aggression += 4;
             break;
-        case 4:
+        case VAZEDOR:
             boss_aggression += 4;
-            boss_anim_timer = BOSS_STEP_FRAMES;
-            boss.state = 5;
-            boss.state_time = 0;
+            start_boss_state(POSE_OWN_SEQUENCE);
             break;
-        case 5:
+        case VEZOD:
             spawn_boss_burst();
             boss_aggression += 4;
-            boss_anim_timer = BOSS_STEP_FRAMES;
-            boss.state = 5;
-            boss.state_time = 0;
+            start_boss_state(POSE_OWN_SEQUENCE);
             break;
         default:
             boss.flash = BOSS_HIT_FLASH;
@@ -203,7 +206,7 @@ void damage_boss(int amount) {
     if (boss.hit_points <= amount) {
         boss.hit_points = 0;
         boss.flash = BOSS_DEATH_COUNTDOWN;
-        if (boss_index == 1) {
+        if (boss_index == ZURAV) {
             spawn_particle_ring();
         } else {
             spawn_boss_burst();
@@ -211,7 +214,7 @@ void damage_boss(int amount) {
         return;
     }
     boss.hit_points -= amount;
-    if (boss_index == 0 || boss.hit_points > boss_phase_threshold) {
+    if (boss_index == ZIDEDA || boss.hit_points > boss_phase_threshold) {
         boss.flash = BOSS_HIT_FLASH;
         return;
     }
@@ -245,7 +248,7 @@ void spawn_boss_shot(int dx, int dy, int burst) {
     list.y[n] = boss.y + param(PARAM_WEAPON_Y);
     list.dx[n] = dx;
     list.dy[n] = dy;
-    list.x0[n] = boss_index == 5 ? 0 : list.x[n];
+    list.x0[n] = boss_index == VEZOD ? 0 : list.x[n];
     list.y0[n] = list.y[n];
     list.age[n] = 0;
 }
@@ -264,17 +267,15 @@ void fire_boss_burst(int up_shot) {
     if (up_shot) spawn_straight_shot(0, -s);
     spawn_straight_shot(s, 0);
     spawn_straight_shot(s, -s);
-    boss.state = 5;
+    start_boss_state(POSE_OWN_SEQUENCE);
     flash_timer = STORM_FLASH;
-    boss_anim_timer = BOSS_STEP_FRAMES;
     boss_rage = 0;
     boss.x = ARENA_W;
     boss.fine_x = ARENA_W * 16;
-    boss.state_time = 0;
     play_sound(SND_THUNDER6);
 }
 
-// Boss 2's aimed shot speeds up along its direction and follows the heroine's height, never
+// ZAVUZUV's aimed shot speeds up along its direction and follows the heroine's height, never
 // diving below y 160.
 static void move_aimed_shot(int i) {
     BossShotList& s = boss_shots;
@@ -299,14 +300,14 @@ static void move_aimed_shot(int i) {
 static void move_boss_shot(int i) {
     BossShotList& s = boss_shots;
     const int age = s.age[i];
-    if (boss_index == 1) {
+    if (boss_index == ZURAV) {
         const int k = age + 96;
         const int a = ((384 - age) % 512 + 512) % 512;
         s.x[i] = s.x0[i] - s.dx[i] * ((cosine_table[a] * k) >> 10);
         s.y[i] = s.y0[i] + s.dy[i] * (((sine_table[a] + 1024) * k) >> 10);
-    } else if (boss_index == 2 && s.y0[i] != 0) {
+    } else if (boss_index == ZAVUZUV && s.y0[i] != 0) {
         move_aimed_shot(i);
-    } else if (boss_index == 5) {
+    } else if (boss_index == VEZOD) {
         if (s.dx[i] == 0) return;  // still held by the boss
         s.y[i] = s.y0[i] - bounce_arc[s.x0[i] & 127];
         s.x[i] += s.dx[i];
@@ -322,7 +323,7 @@ static bool shot_stays(int i, int age_before) {
     const BossShotList& s = boss_shots;
     if (s.x[i] <= -param(PARAM_WEAPON_W) || s.x[i] >= ARENA_W) return false;
     if (s.y[i] <= -param(PARAM_WEAPON_H)) return false;
-    return boss_index != 1 || age_before < BOSS1_SHOT_LIFE;
+    return boss_index != ZURAV || age_before < BOSS1_SHOT_LIFE;
 }
 
 static void copy_shot(int from, int to) {
@@ -378,7 +379,7 @@ void update_boss_shots() {
     test_shots_on_heroine();
 }
 
-// Cells of an arena structure: three columns by two rows, and boss 2's wider one with a top
+// Cells of an arena structure: three columns by two rows, and ZAVUZUV's wider one with a top
 // at column 18 (0 = a cell the structure leaves alone).
 struct ArenaCell {
     int dc, dr;
@@ -404,14 +405,14 @@ static void put_arena_cell(int column, int row, uint16_t code) {
 }
 
 static void write_arena_blocks(int column, int row, bool place) {
-    if (boss_index == 2 && column == BOSS2_WIDE_COLUMN) {
+    if (boss_index == ZAVUZUV && column == BOSS2_WIDE_COLUMN) {
         for (const WideCell& c : boss2_wide_cells)
             put_arena_cell(column + c.dc, row + c.dr, place ? c.code : 0);
         return;
     }
-    if (boss_index != 1 && boss_index != 2) return;
+    if (boss_index != ZURAV && boss_index != ZAVUZUV) return;
     for (const ArenaCell& c : arena_cells) {
-        const uint16_t code = boss_index == 1 ? c.boss1 : c.boss2;
+        const uint16_t code = boss_index == ZURAV ? c.boss1 : c.boss2;
         put_arena_cell(column + c.dc, row + c.dr, place ? code : 0);
     }
 }
@@ -428,35 +429,33 @@ void update_boss_ai() {
     if (boss.hit_points == 0 || !boss_known()) return;
     if (dying) {
         // The boss finishes what it is doing and then rests; its own sequence runs to its end.
-        if (boss.state != 1 && boss.state != 5 &&
+        if (boss.state != POSE_IDLE && boss.state != POSE_OWN_SEQUENCE &&
             boss.state_time >= boss_state_frame_count(boss.state)) {
-            boss_anim_timer = BOSS_STEP_FRAMES;
+            start_boss_state(POSE_IDLE);
             boss_timer = 0;
-            boss.state = 1;
             boss.attack_timer = 0;
-            boss.state_time = 0;
             boss.speed = 0;
         }
         return;
     }
     switch (boss_index) {
-        case 0:
+        case ZIDEDA:
             update_boss0();
             boss.x = boss.fine_x >> 4;
             break;
-        case 1:
+        case ZURAV:
             update_boss1();
             break;
-        case 2:
+        case ZAVUZUV:
             update_boss2();
             break;
-        case 3:
+        case VORUVOD:
             update_boss3();
             break;
-        case 4:
+        case VAZEDOR:
             update_boss4();
             break;
-        case 5:
+        case VEZOD:
             update_boss5();
             break;
         default:

@@ -1,9 +1,10 @@
-// The AIs of boss 3, which stomps cracks into the floor and leaps across the arena, boss 4,
-// which sways as it walks, strikes from afar and roars down a rain of rocks, and boss 5, which
+// The AIs of VORUVOD, which stomps cracks into the floor and leaps across the arena, VAZEDOR,
+// which sways as it walks, strikes from afar and roars down a rain of rocks, and VEZOD, which
 // throws bouncing shots and jumps. All three walk the patrol of boss_patrol.cpp.
+#include "gameplay/boss_ai_345.h"
+
 #include "gameplay/blocks.h"
 #include "gameplay/boss.h"
-#include "gameplay/boss_ai.h"
 #include "gameplay/boss_data.h"
 #include "gameplay/boss_patrol.h"
 #include "gameplay/items.h"
@@ -45,31 +46,31 @@ static void crack_floor(int ox, bool stomp) {
     spawn_cracking_block(edge_crack_x(ox, true), CRACK_Y, CRACK_EDGE_TIMER);
 }
 
+// The leap: VORUVOD's own sequence with boss_target_x 0 (its floor wave has +1 or -1).
 static void start_boss3_leap() {
     spawn_boss_burst();
-    boss_anim_timer = BOSS_STEP_FRAMES;
     boss_target_x = 0;
-    boss.state = 5;
-    boss.state_time = 0;
+    start_boss_state(POSE_OWN_SEQUENCE);
     const int span = 160 - boss.width;
     boss.x = (span > 0 ? game_rand() % span : 0) + (boss.facing == 1 ? 160 : 0);
     boss.fine_x = boss.x * 16;
 }
 
+// VORUVOD's far action is its stomp after a wind-up, its near action a smaller stomp.
 void update_boss3() {
-    if (boss.state == 5) return;
-    if (boss.state == 3 || boss.state == 4) {
+    if (boss.state == POSE_OWN_SEQUENCE) return;
+    if (boss.state == POSE_NEAR_ACTION || boss.state == POSE_FAR_ACTION) {
         if (boss.state_time < 4) return;
-        crack_floor(boss.x, boss.state == 4);
-        start_boss_state(2);
+        crack_floor(boss.x, boss.state == POSE_FAR_ACTION);
+        start_boss_state(POSE_WALK);
     }
-    if (boss.state != 2) start_boss_state(2);
+    if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
     move_on_patrol(boss.speed);
     const bool past = adjust_patrol_speed(view);
     if (boss_timer > 0) {
         if (--boss_timer == 0) {
-            start_boss_state(4);
+            start_boss_state(POSE_FAR_ACTION);
             boss.attack_timer = param(PARAM_COOLDOWN);
         }
         return;
@@ -84,7 +85,7 @@ void update_boss3() {
         if (r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE)) {
             boss_timer = WIND_UP_FRAMES;
         } else if (r > param(PARAM_NEAR_CHANCE) && view.d < param(PARAM_NEAR_RANGE)) {
-            start_boss_state(3);
+            start_boss_state(POSE_NEAR_ACTION);
             boss.attack_timer = param(PARAM_COOLDOWN) / 2;
         }
     } else if (view.facing_away && r > 97) {
@@ -92,18 +93,20 @@ void update_boss3() {
     }
 }
 
-// Boss 4's gait: between half and one and a half times its speed, one sway every 64 calls.
+// VAZEDOR's gait: between half and one and a half times its speed, one sway every 64 calls.
 static int gait_step() {
     boss_timer = (boss_timer + GAIT_STEP) & 511;
     return boss.speed + ((boss.speed * sine_table[boss_timer]) >> 11);
 }
 
+// VAZEDOR's near action is its roar, which brings down the rocks and goes on underground; its
+// far action is the strike.
 void update_boss4() {
-    if (boss.state == 5) return;
-    if (boss.state == 3 || boss.state == 4) {
-        const int count = boss.state == 3 ? 4 : 8;
+    if (boss.state == POSE_OWN_SEQUENCE) return;
+    if (boss.state == POSE_NEAR_ACTION || boss.state == POSE_FAR_ACTION) {
+        const int count = boss_state_frame_count(boss.state);
         if (boss.state_time < count) {
-            if (boss.state == 3 && boss.state_time + 1 >= count && boss_rage == 0) {
+            if (boss.state == POSE_NEAR_ACTION && boss.state_time + 1 >= count && boss_rage == 0) {
                 spawn_falling_rocks();
                 boss_rage = QUAKE_FRAMES;
                 play_sound(SND_THUNDER6);
@@ -111,10 +114,10 @@ void update_boss4() {
             return;
         }
         // The roar goes on underground; after the strike the gait starts again from phase 0.
-        start_boss_state(boss.state == 3 ? 5 : 2);
+        start_boss_state(boss.state == POSE_NEAR_ACTION ? POSE_OWN_SEQUENCE : POSE_WALK);
         return;
     }
-    if (boss.state != 2) start_boss_state(2);
+    if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
     move_on_patrol(gait_step());
     if (adjust_patrol_speed(view)) {
@@ -124,16 +127,16 @@ void update_boss4() {
     if (!view.facing_her || boss.attack_timer != 0) return;
     const int r = draw_chance();
     if (r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE)) {
-        start_boss_state(4);
+        start_boss_state(POSE_FAR_ACTION);
         boss.attack_timer = param(PARAM_COOLDOWN);
         boss_timer = STRIKE_REPEATS;
     } else if (r > param(PARAM_NEAR_CHANCE) && view.d < param(PARAM_NEAR_RANGE)) {
-        start_boss_state(3);
+        start_boss_state(POSE_NEAR_ACTION);
         boss.attack_timer = param(PARAM_COOLDOWN) / 2;
     }
 }
 
-// The end of state 3 lets go of a shot the boss still holds (the newest, if its dx is 0).
+// The end of the near action lets go of a shot the boss still holds (the newest, if its dx is 0).
 static void release_held_shot() {
     const int n = boss_shots.count - 1;
     if (n < 0 || n >= BOSS_SHOT_CAPACITY || boss_shots.dx[n] != 0) return;
@@ -141,19 +144,22 @@ static void release_held_shot() {
     boss_shots.dx[n] = boss.facing == 0 ? s : -s;
 }
 
+// VEZOD's far throw: its far action is the wind-up, which ends holding a shot at its front
+// edge; the near action that follows lets it go. Its near attack is that same near action.
+// Its jump is its own sequence started with a negative state time.
 void update_boss5() {
-    if (boss.state == 5) return;
-    if (boss.state == 3 || boss.state == 4) {
+    if (boss.state == POSE_OWN_SEQUENCE) return;
+    if (boss.state == POSE_NEAR_ACTION || boss.state == POSE_FAR_ACTION) {
         if (boss.state_time < 4) return;
-        if (boss.state == 4) {
-            spawn_boss_shot(0, 0, 0);  // held at the front edge until state 3 ends
-            start_boss_state(3);
+        if (boss.state == POSE_FAR_ACTION) {
+            spawn_boss_shot(0, 0, 0);  // held at the front edge until the near action ends
+            start_boss_state(POSE_NEAR_ACTION);
             return;
         }
         release_held_shot();
-        start_boss_state(2);
+        start_boss_state(POSE_WALK);
     }
-    if (boss.state != 2) start_boss_state(2);
+    if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
     move_on_patrol(boss.speed);
     if (adjust_patrol_speed(view)) {
@@ -164,17 +170,17 @@ void update_boss5() {
     const int r = draw_chance();
     if (view.d > param(PARAM_FAR_RANGE) && r > param(PARAM_FAR_CHANCE)) {
         if (r % 2 == 0 || boss.speed <= 4) {
-            start_boss_state(4);
+            start_boss_state(POSE_FAR_ACTION);
         } else {
             boss.home_y = boss.y;
             boss_timer = 0;
-            boss.state = 5;
-            boss.state_time = -10;
+            boss.state = POSE_OWN_SEQUENCE;
+            boss.state_time = VEZOD_JUMP_START;
         }
         boss_anim_timer = BOSS_STEP_FRAMES;
         boss.attack_timer = param(PARAM_COOLDOWN);
     } else if (view.d < param(PARAM_NEAR_RANGE) && r > param(PARAM_NEAR_CHANCE)) {
-        start_boss_state(3);
+        start_boss_state(POSE_NEAR_ACTION);
         boss.attack_timer = param(PARAM_COOLDOWN) / 2;
     }
 }

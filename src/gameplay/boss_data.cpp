@@ -10,24 +10,28 @@
 #include "platform/image.h"
 #include "platform/video.h"
 
+constexpr int SIDE = BOSS_FRAME_SIDE;
+constexpr int CHASE_SIDE = CHASE_BOSS_FRAME_SIDE;
+constexpr int SHOT = BOSS_WEAPON_SIDE;
+
 // clang-format off
 const int32_t boss_geometry[BOSS_COUNT][10] = {
-    {80, 80, 0, 4, 4, 4, 8, 4, 12, 7},
-    {80, 80, 0, 4, 4, 4, 8, 4, 12, 4},
-    {80, 80, 0, 4, 4, 4, 8, 4, 12, 4},
-    {80, 80, 0, 4, 4, 4, 8, 4, 12, 4},
-    {80, 80, 0, 4, 4, 4, 8, 4, 12, 8},
-    {80, 80, 0, 4, 4, 4, 8, 4, 12, 4},
-    {120, 120, 24, 8, 0, 24, 32, 16, 12, 4},
+    {SIDE, SIDE, 0, 4, 4, 4, 8, 4, 12, 7},
+    {SIDE, SIDE, 0, 4, 4, 4, 8, 4, 12, 4},
+    {SIDE, SIDE, 0, 4, 4, 4, 8, 4, 12, 4},
+    {SIDE, SIDE, 0, 4, 4, 4, 8, 4, 12, 4},
+    {SIDE, SIDE, 0, 4, 4, 4, 8, 4, 12, 8},
+    {SIDE, SIDE, 0, 4, 4, 4, 8, 4, 12, 4},
+    {CHASE_SIDE, CHASE_SIDE, 24, 8, 0, 24, 32, 16, 12, 4},
 };
 
 const int32_t boss_params[BOSS_COUNT][13] = {
     {96, 6, 0, 0, 0, 0, 0, 0, 0, 96, 80, 80, 90},
-    {96, 6, 1, 0, 2, 64, 44, 40, 100, 140, 96, 97, 85},
-    {80, 5, 1, 48, 2, 32, 32, 4, 50, 64, 128, 70, 85},
+    {96, 6, 1, 0, 2, BOSS1_WEAPON_W, BOSS1_WEAPON_H, BOSS1_WEAPON_FRAMES, 100, 140, 96, 97, 85},
+    {80, 5, 1, 48, 2, SHOT, SHOT, BOSS_WEAPON_FRAMES, 50, 64, 128, 70, 85},
     {80, 5, 0, 0, 0, 0, 0, 0, 30, 160, 0, 50, 90},
     {80, 5, 0, 0, 0, 0, 0, 0, 50, 128, 96, 80, 95},
-    {80, 5, 1, 48, 3, 32, 32, 4, 50, 64, 80, 70, 85},
+    {80, 5, 1, 48, 3, SHOT, SHOT, BOSS_WEAPON_FRAMES, 50, 64, 80, 70, 85},
     {64, 4, 0, 0, 0, 0, 0, 0, 50, 64, 64, 97, 97},
 };
 // clang-format on
@@ -56,8 +60,8 @@ void free_boss_graphics() {
 }
 
 int boss_state_first_frame(int state) {
-    if (boss_index < 0 || boss_index >= BOSS_COUNT || state < 1 || state > 4) return 0;
-    return boss_geometry[boss_index][GEOMETRY_STATES + 2 * (state - 1)];
+    if (!boss_known() || state < POSE_IDLE || state > POSE_FAR_ACTION) return 0;
+    return boss_geometry[boss_index][GEOMETRY_STATES + 2 * (state - POSE_IDLE)];
 }
 
 int boss_full_hit_points(int b) {
@@ -202,14 +206,14 @@ void cut_wave_frames() {
 
 void load_boss_graphics() {
     free_boss_graphics();
-    if (boss_index < 0 || boss_index >= BOSS_COUNT) return;
+    if (!boss_known()) return;
     const char* name = boss_sheet_layouts[boss_index].name;
     cut_boss_frames(load_boss_picture(SLOT_BOSS, name, 1), name);
-    if (boss_index == CHASE_BOSS_INDEX) cut_wave_frames();
+    if (boss_index == RIVUDI) cut_wave_frames();
     if (boss_params[boss_index][PARAM_WEAPON_SHEET]) {
         char weapon[16];
         std::snprintf(weapon, sizeof weapon, "boss%dw", boss_index);
-        if (boss_index == 1) {
+        if (boss_index == ZURAV) {
             build_boss1_weapon_frames(weapon);
         } else {
             cut_boss_weapon_frames(weapon);

@@ -5,14 +5,15 @@
 #include <array>
 #include <cstdint>
 
+#include "gameplay/boss.h"
 #include "platform/boss_sheets.h"
 
-constexpr int BOSS_COUNT = 7;
-constexpr int CHASE_BOSS_INDEX = 6;
-constexpr int BOSS_SHOT_CAPACITY = 64;
-constexpr int WAVE_FRAME_COUNT = 8;
+static_assert(BOSS_COUNT == BOSS_SHEET_COUNT, "one picture sheet per boss");
 
-// Per boss: width, height, then the first frame and the frame count of states 1 to 4.
+constexpr int BOSS_SHOT_CAPACITY = 64;
+
+// Per boss: width, height, then the first frame and the frame count of the poses
+// POSE_IDLE to POSE_FAR_ACTION.
 enum BossGeometry { GEOMETRY_WIDTH = 0, GEOMETRY_HEIGHT = 1, GEOMETRY_STATES = 2 };
 extern const int32_t boss_geometry[BOSS_COUNT][10];
 
@@ -44,24 +45,24 @@ extern BossShotList boss_shots;
 // 2 x boss_frame_count frames: those facing left, then their mirror images.
 extern SDL_Surface** boss_frames;
 extern int boss_frame_count;
-extern SDL_Surface** boss_weapon_frames;  // bosses 1, 2 and 5, or none
+extern SDL_Surface** boss_weapon_frames;  // ZURAV, ZAVUZUV and VEZOD, or none
 extern SDL_Surface* wave_frames[WAVE_FRAME_COUNT];
 extern int overlay_tick;  // how far the chase wave has sunk
 
-// Loads the current boss's sheet into boss_frames, its weapon frames and (boss 6) the wave.
+// Loads the current boss's sheet into boss_frames, its weapon frames and (RIVUDI) the wave.
 // A missing picture, or a sheet whose size does not match the boss's frames and masks, ends
 // the game with "Unable to load bitmap: <name>".
 void load_boss_graphics();
-// The weapon frames of bosses 2 and 5: a horizontal strip of weapon_w x weapon_h frames.
+// The weapon frames of ZAVUZUV and VEZOD: a horizontal strip of weapon_w x weapon_h frames.
 void cut_boss_weapon_frames(const char* name);
-// Boss 1's turning weapon painted from its shape and the texture picture name.
+// ZURAV's turning weapon painted from its shape and the texture picture name.
 void build_boss1_weapon_frames(const char* name);
-// Boss 1's weapon shape: 255 texture, 0 transparent, otherwise a blue shade of the rim.
+// ZURAV's weapon shape: 255 texture, 0 transparent, otherwise a blue shade of the rim.
 int boss1_weapon_pixel(int frame, int row, int column);
 void cut_wave_frames();
 // Frees the boss's frames, its weapon frames and the wave frames (a boss stage's end).
 void free_boss_graphics();
-// First frame of a state 1 to 4 of the current boss; 0 outside the table.
+// First frame of a pose POSE_IDLE to POSE_FAR_ACTION of the current boss; 0 outside the table.
 int boss_state_first_frame(int state);
 // Full hit points of a boss; 0 outside the table.
 int boss_full_hit_points(int boss);

@@ -1,78 +1,76 @@
 // The lines the boss and the heroine exchange before each boss fight, and their drawing.
 #include "gameplay/boss_dialogue.h"
 
-#include <SDL/SDL.h>
-
 #include <cstring>
 
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
 #include "gameplay/player.h"
 #include "platform/font.h"
-#include "platform/image.h"
 #include "platform/settings.h"
-#include "platform/video.h"
 
 int boss_dialogue_line = 0;
 
 // Seven dialogues per language in boss order, each ended by none; the boss speaks first and
-// the speakers alternate. Every line fits the screen (at most 39 characters).
+// the speakers alternate. Every line keeps a margin of 8 pixels at both screen edges (at most
+// 38 characters), and the heroine's lines are short enough to end before the boss: at the
+// start of each arena she stands at the left, and her line runs from x 8 towards the boss.
 // clang-format off
-const char* const boss_dialogue[BOSS_DIALOGUE_LANGUAGES * BOSS_DIALOGUE_ENTRIES] = {
+const char* const boss_dialogue[LANGUAGE_COUNT * BOSS_DIALOGUE_ENTRIES] = {
     // English
     "WHO CLIMBS MY MOUNTAIN? GO BACK, GIRL!",
-    "I AM VESSA. I AM COMING FOR ILVIE.",
+    "I AM VESSA. I COME FOR ILVIE.",
     "THE WITCH PAYS ME TO GUARD THIS PASS.",
-    "THEN YOU ARE IN MY WAY. STEP ASIDE.",
+    "THEN YOU ARE IN MY WAY. MOVE!",
     "MY LITTLE HOPPERS WILL SEE TO YOU!",
     nullptr,
     "A RUBY THIEF IN MY WORLD? HOW RUDE.",
-    "KEEP YOUR RUBIES. WHERE IS MY SISTER?",
+    "KEEP THEM. WHERE IS MY SISTER?",
     "FAR BEYOND ME. YOU WILL NEVER PASS.",
-    "I HAVE HEARD THAT BEFORE, ZURAV.",
+    "I'VE HEARD THAT BEFORE, ZURAV.",
     "THEN HEAR MY WHEEL SING! HA HA HA!",
     nullptr,
     "NO LIGHT REACHES MY CAVE. NOR HOPE.",
-    "I BROUGHT MY OWN. LET ME THROUGH.",
+    "I BROUGHT MY OWN. LET ME BY.",
     "RIVUDI SAID YOU WOULD NEVER GIVE UP.",
-    "SHE WAS RIGHT. I WILL NOT STOP.",
+    "SHE WAS RIGHT. I WON'T STOP.",
     "THEN THE STORM WILL STOP YOU!",
     nullptr,
     "THE GROUND HERE CRACKS UNDER MY FEET.",
-    "IT WILL CRACK UNDER YOURS TOO.",
+    "IT WILL CRACK UNDER YOURS.",
     "BRAVE WORDS FOR SUCH A SMALL THING.",
-    "SMALL THINGS JUMP HIGH. YOU WILL SEE.",
+    "SMALL THINGS JUMP HIGH!",
     "COME THEN, AND FALL INTO THE DEEP!",
     nullptr,
     "THE SAND HAS SWALLOWED BRAVER ONES.",
-    "ILVIE IS WAITING. I HAVE NO TIME.",
+    "ILVIE WAITS. I HAVE NO TIME.",
     "YOU HAVE ALL THE TIME OF THE DUNES.",
-    "THEN I WILL SPEND IT BEATING YOU.",
+    "THEN I'LL USE IT TO BEAT YOU.",
     "HEAR ME ROAR, AND WATCH THE SKY FALL!",
     nullptr,
     "ONLY THE WITCH'S SWAMP LIES PAST ME.",
-    "THEN YOU ARE THE LAST DOOR. OPEN UP.",
+    "YOU ARE THE LAST DOOR. OPEN!",
     "I JUMP HIGHER THAN ANY OF MY KIN.",
-    "AND I LAND HARDER. READY, VEZOD?",
+    "I LAND HARDER. READY, VEZOD?",
     "FROM THE CLOUDS I COME! WATCH OUT!",
     nullptr,
     "SO THE LITTLE SISTER CAME AT LAST.",
-    "GIVE ILVIE BACK, RIVUDI. NOW.",
+    "GIVE HER BACK, RIVUDI. NOW.",
     "SHE SLEEPS IN MY SWAMP. FIND HER.",
-    "I WILL. NOTHING STOPS ME NOW.",
+    "I WILL. NOTHING STOPS ME.",
     "MY SWAMP STOPS EVERYONE. IT RISES!",
-    "THEN I WILL RUN FASTER THAN IT.",
+    "THEN I WILL OUTRUN IT.",
     "RUN, AND I WILL CHASE YOU THROUGH IT.",
-    "EVERY RUBY I TAKE BREAKS YOUR SPELL.",
+    "EACH RUBY BREAKS THE SPELL.",
     "YOU KNOW THAT? WHO TOLD YOU?",
-    "SIX OF YOUR SERVANTS DID. FAREWELL!",
+    "SIX SERVANTS DID. FAREWELL!",
     "THEN CATCH THEM ALL, IF YOU CAN!",
     nullptr,
     // German
     "WER KLETTERT AUF MEINEN BERG? ZURUECK!",
-    "ICH BIN VESSA. ICH HOLE ILVIE ZURUECK.",
-    "DIE HEXE BEZAHLT MICH FUER DIESEN PASS.",
-    "DANN STEHST DU MIR IM WEG. WEG DA!",
+    "ICH BIN VESSA. ICH HOL ILVIE.",
+    "ICH HUETE DIESEN PASS FUER DIE HEXE.",
+    "DANN GEH MIR AUS DEM WEG!",
     "MEINE KLEINEN HUEPFER ERLEDIGEN DICH!",
     nullptr,
     "EIN RUBINDIEB IN MEINER WELT? FRECH!",
@@ -82,88 +80,88 @@ const char* const boss_dialogue[BOSS_DIALOGUE_LANGUAGES * BOSS_DIALOGUE_ENTRIES]
     "DANN HOER MEIN RAD SINGEN! HA HA HA!",
     nullptr,
     "KEIN LICHT ERREICHT MEINE HOEHLE.",
-    "ICH HABE MEIN EIGENES. LASS MICH DURCH.",
+    "ICH HABE MEINS DABEI. WEG DA!",
     "RIVUDI SAGTE, DU GIBST NIE AUF.",
-    "SIE HATTE RECHT. ICH HALTE NICHT AN.",
+    "STIMMT. ICH GEBE NIE AUF.",
     "DANN HAELT DICH DER STURM AUF!",
     nullptr,
     "DER BODEN HIER BRICHT UNTER MIR.",
-    "ER WIRD AUCH UNTER DIR BRECHEN.",
+    "AUCH UNTER DIR BRICHT ER.",
     "MUTIGE WORTE FUER SO EIN KLEINES DING.",
-    "KLEINE DINGE SPRINGEN HOCH. PASS AUF.",
+    "KLEINE DINGE SPRINGEN HOCH!",
     "KOMM NUR, UND FALL IN DIE TIEFE!",
     nullptr,
     "DER SAND HAT MUTIGERE VERSCHLUCKT.",
-    "ILVIE WARTET. ICH HABE KEINE ZEIT.",
+    "ILVIE WARTET. KEINE ZEIT!",
     "DU HAST ALLE ZEIT DER DUENEN.",
-    "DIE NUTZE ICH, UM DICH ZU SCHLAGEN.",
+    "DANN NUTZE ICH SIE GEGEN DICH.",
     "HOER MEIN BRUELLEN! DER HIMMEL FAELLT!",
     nullptr,
     "HINTER MIR LIEGT NUR DER HEXENSUMPF.",
-    "DANN BIST DU DIE LETZTE TUER. AUF!",
+    "DU BIST DIE LETZTE TUER. AUF!",
     "ICH SPRINGE HOEHER ALS MEINE SIPPE.",
-    "UND ICH LANDE HAERTER. BEREIT, VEZOD?",
+    "ICH LANDE HAERTER. BEREIT?",
     "AUS DEN WOLKEN KOMME ICH! VORSICHT!",
     nullptr,
     "SO, DIE KLEINE SCHWESTER IST DA.",
-    "GIB ILVIE ZURUECK, RIVUDI. SOFORT.",
-    "SIE SCHLAEFT IN MEINEM SUMPF. SUCH SIE.",
-    "DAS WERDE ICH. NICHTS HAELT MICH AUF.",
+    "GIB SIE HER, RIVUDI. JETZT!",
+    "SIE SCHLAEFT IM SUMPF. SUCH SIE DOCH.",
+    "NICHTS HAELT MICH MEHR AUF.",
     "MEIN SUMPF HAELT JEDEN AUF. ER STEIGT!",
-    "DANN LAUFE ICH SCHNELLER ALS ER.",
+    "DANN LAUFE ICH SCHNELLER.",
     "LAUF, UND ICH JAGE DICH HINDURCH.",
-    "JEDER RUBIN BRICHT DEINEN ZAUBER.",
+    "RUBINE BRECHEN DEN ZAUBER.",
     "DAS WEISST DU? WER HAT ES DIR GESAGT?",
-    "SECHS DEINER DIENER. LEB WOHL!",
+    "SECHS DEINER DIENER. ADIEU!",
     "DANN SAMMLE SIE ALLE, WENN DU KANNST!",
     nullptr,
     // French
-    "QUI GRAVIT MA MONTAGNE? RECULE, PETITE!",
-    "JE SUIS VESSA. JE VIENS POUR ILVIE.",
-    "LA SORCIERE ME PAIE POUR GARDER LE COL.",
-    "ALORS TU ES SUR MA ROUTE. POUSSE-TOI.",
+    "QUI GRAVIT MA MONTAGNE? FILE, PETITE!",
+    "JE SUIS VESSA, SOEUR D'ILVIE.",
+    "JE GARDE CE COL POUR LA SORCIERE.",
+    "ALORS ECARTE-TOI DE MA ROUTE.",
     "MES PETITS SAUTEURS VONT T'AVOIR!",
     nullptr,
     "UNE VOLEUSE DE RUBIS CHEZ MOI? OSEE!",
-    "GARDE TES RUBIS. OU EST MA SOEUR?",
+    "GARDE-LES. OU EST MA SOEUR?",
     "LOIN DERRIERE MOI. TU NE PASSERAS PAS.",
     "ON ME L'A DEJA DIT, ZURAV.",
     "ALORS ECOUTE CHANTER MA ROUE! HA HA!",
     nullptr,
     "AUCUNE LUMIERE N'ENTRE DANS MA GROTTE.",
-    "J'AI LA MIENNE. LAISSE-MOI PASSER.",
+    "J'AI LA MIENNE. PLACE!",
     "RIVUDI DISAIT QUE TU NE CEDES JAMAIS.",
-    "ELLE AVAIT RAISON. JE NE M'ARRETE PAS.",
+    "C'EST VRAI. JE TIENS BON.",
     "ALORS L'ORAGE T'ARRETERA!",
     nullptr,
     "LE SOL SE FEND SOUS MES PIEDS.",
-    "IL SE FENDRA AUSSI SOUS LES TIENS.",
-    "FIERS MOTS POUR UNE SI PETITE CHOSE.",
-    "LES PETITES CHOSES SAUTENT HAUT.",
+    "ET SOUS LES TIENS AUSSI.",
+    "DE GRANDS MOTS POUR SI PETITE CHOSE.",
+    "LES PETITES SAUTENT HAUT!",
     "VIENS, ET TOMBE DANS L'ABIME!",
     nullptr,
     "LE SABLE A AVALE DE PLUS BRAVES.",
-    "ILVIE M'ATTEND. JE N'AI PAS LE TEMPS.",
+    "ILVIE M'ATTEND. PAS LE TEMPS!",
     "TU AS TOUT LE TEMPS DES DUNES.",
-    "ALORS JE LE PASSERAI A TE BATTRE.",
-    "ECOUTE MON CRI, ET VOIS LE CIEL TOMBER!",
+    "JE LE PASSERAI A TE BATTRE.",
+    "ECOUTE MON CRI ET VOIS LE CIEL TOMBER!",
     nullptr,
     "DERRIERE MOI, IL N'Y A QUE LE MARAIS.",
-    "ALORS TU ES LA DERNIERE PORTE. OUVRE!",
+    "DERNIERE PORTE, ALORS. OUVRE!",
     "JE SAUTE PLUS HAUT QUE TOUS LES MIENS.",
-    "ET J'ATTERRIS PLUS FORT. PRET, VEZOD?",
+    "J'ATTERRIS PLUS FORT. PRET?",
     "JE TOMBE DES NUAGES! ATTENTION!",
     nullptr,
     "VOILA ENFIN LA PETITE SOEUR.",
-    "RENDS-MOI ILVIE, RIVUDI. TOUT DE SUITE.",
+    "RENDS-LA-MOI, RIVUDI. VITE!",
     "ELLE DORT DANS MON MARAIS. TROUVE-LA.",
-    "JE LE FERAI. RIEN NE M'ARRETE PLUS.",
+    "RIEN NE M'ARRETE PLUS.",
     "MON MARAIS ARRETE TOUT. IL MONTE!",
-    "ALORS JE COURRAI PLUS VITE QUE LUI.",
+    "ALORS JE COURRAI PLUS VITE.",
     "COURS, ET JE TE POURCHASSERAI!",
-    "CHAQUE RUBIS BRISE TON SORTILEGE.",
+    "LES RUBIS BRISENT TON SORT.",
     "TU LE SAIS? QUI TE L'A DIT?",
-    "SIX DE TES SERVITEURS. ADIEU!",
+    "SIX DE TES SBIRES. ADIEU!",
     "ALORS PRENDS-LES TOUS, SI TU PEUX!",
     nullptr,
     // Spanish
@@ -174,7 +172,7 @@ const char* const boss_dialogue[BOSS_DIALOGUE_LANGUAGES * BOSS_DIALOGUE_ENTRIES]
     "MIS SALTARINES SE OCUPARAN DE TI!",
     nullptr,
     "UNA LADRONA DE RUBIES? QUE DESCARO.",
-    "QUEDATE TUS RUBIES. DONDE ESTA ILVIE?",
+    "QUEDATELOS. DONDE ESTA ILVIE?",
     "LEJOS DE AQUI. NUNCA PASARAS.",
     "ESO YA LO HE OIDO ANTES, ZURAV.",
     "PUES OYE CANTAR MI RUEDA! JA JA JA!",
@@ -182,48 +180,46 @@ const char* const boss_dialogue[BOSS_DIALOGUE_LANGUAGES * BOSS_DIALOGUE_ENTRIES]
     "NINGUNA LUZ LLEGA A MI CUEVA.",
     "TRAIGO LA MIA. DEJAME PASAR.",
     "RIVUDI DIJO QUE NUNCA TE RENDIRIAS.",
-    "TENIA RAZON. NO ME VOY A PARAR.",
+    "TENIA RAZON. NO ME PARARE.",
     "ENTONCES LA TORMENTA TE PARARA!",
     nullptr,
     "EL SUELO SE AGRIETA BAJO MIS PIES.",
-    "TAMBIEN SE AGRIETARA BAJO LOS TUYOS.",
+    "Y BAJO LOS TUYOS TAMBIEN.",
     "MUCHO VALOR PARA ALGO TAN PEQUENO.",
-    "LO PEQUENO SALTA ALTO. YA VERAS.",
+    "LO PEQUENO SALTA ALTO!",
     "VEN, Y CAE AL ABISMO!",
     nullptr,
     "LA ARENA TRAGO A OTROS MAS VALIENTES.",
-    "ILVIE ME ESPERA. NO TENGO TIEMPO.",
+    "ILVIE ESPERA. NO HAY TIEMPO.",
     "TIENES TODO EL TIEMPO DE LAS DUNAS.",
     "PUES LO USARE PARA VENCERTE.",
     "OYE MI RUGIDO, Y MIRA CAER EL CIELO!",
     nullptr,
     "TRAS DE MI SOLO ESTA EL PANTANO.",
-    "ENTONCES ERES LA ULTIMA PUERTA. ABRE!",
+    "ERES LA ULTIMA PUERTA. ABRE!",
     "SALTO MAS ALTO QUE TODOS LOS MIOS.",
-    "Y YO CAIGO MAS FUERTE. LISTO, VEZOD?",
+    "YO CAIGO MAS FUERTE. LISTO?",
     "DESDE LAS NUBES LLEGO! CUIDADO!",
     nullptr,
     "ASI QUE LA HERMANITA HA LLEGADO.",
-    "DEVUELVEME A ILVIE, RIVUDI. YA.",
+    "DEVUELVEMELA, RIVUDI. YA.",
     "DUERME EN MI PANTANO. BUSCALA.",
-    "LO HARE. NADA ME DETIENE YA.",
+    "LO HARE. NADA ME DETIENE.",
     "MI PANTANO DETIENE A TODOS. SUBE!",
-    "ENTONCES CORRERE MAS QUE EL.",
+    "PUES CORRERE MAS QUE EL.",
     "CORRE, Y TE PERSEGUIRE POR EL.",
     "CADA RUBI ROMPE TU HECHIZO.",
     "LO SABES? QUIEN TE LO DIJO?",
-    "SEIS DE TUS SIRVIENTES. ADIOS!",
+    "SEIS ESBIRROS TUYOS. ADIOS!",
     "PUES COGELOS TODOS, SI PUEDES!",
     nullptr,
 };
 // clang-format on
 
-constexpr int GLYPH_FIRST = 32;
-constexpr int GLYPH_LAST = 90;
 constexpr int SPEAKER_GAP = 12;
 
 static int dialogue_language() {
-    return language >= 0 && language < BOSS_DIALOGUE_LANGUAGES ? language : 0;
+    return language >= 0 && language < LANGUAGE_COUNT ? language : 0;
 }
 
 static const char* dialogue_entry(int n) {
@@ -247,21 +243,12 @@ const char* boss_dialogue_text() {
 
 void draw_boss_dialogue_line() {
     const char* text = boss_dialogue_text();
-    SDL_Surface** glyphs = font_glyphs[0];
-    if (!text || !glyphs || !glyphs[0] || !screen) return;
+    if (!text) return;
     const int length = int(std::strlen(text));
     const bool boss_speaks = (boss_dialogue_line & 1) == 0;
     // The boss stands on the right of its arena; the last boss chases from the left.
-    const bool on_right = boss_speaks != (boss_index == CHASE_BOSS_INDEX);
-    int x = on_right ? 312 - 8 * length : 8;
+    const bool on_right = boss_speaks != (boss_index == RIVUDI);
+    const int x = on_right ? 312 - SMALL_GLYPH_ADVANCE * length : 8;
     const int y = (boss_speaks ? boss.y : player.y) - SPEAKER_GAP;
-    const int glyph_count = count_frames(glyphs);
-    SDL_Rect source = {0, 0, Uint16(glyphs[0]->w), Uint16(glyphs[0]->h)};
-    for (int i = 0; i < length && x < SCREEN_W; i++, x += SMALL_GLYPH_ADVANCE) {
-        const int c = static_cast<unsigned char>(text[i]);
-        if (x < -7 || c < GLYPH_FIRST || c > GLYPH_LAST || c - GLYPH_FIRST >= glyph_count) continue;
-        SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
-        SDL_Rect copy = source;
-        SDL_UpperBlit(glyphs[c - GLYPH_FIRST], &copy, screen, &to);
-    }
+    draw_small_text(text, x, y, 0);
 }

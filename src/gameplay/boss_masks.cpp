@@ -4624,7 +4624,7 @@ static const uint8_t boss6_masks[27648] = {
     0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0,0,0,0,
 };
 
-const BossMaskSet boss_hit_masks[7] = {
+const BossMaskSet boss_hit_masks[BOSS_SHEET_COUNT] = {
     {boss0_masks, 32, 16},
     {boss1_masks, 32, 16},
     {boss2_masks, 32, 16},

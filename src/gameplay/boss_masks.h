@@ -5,14 +5,14 @@
 #pragma once
 #include <cstdint>
 
-enum MaskCell : uint8_t { MASK_EMPTY = 0, MASK_BODY = 1, MASK_WEAK_SPOT = 2 };
+#include "platform/boss_sheets.h"
 
-constexpr int BOSS_MASK_CELL_SIZE = 5;
+enum MaskCell : uint8_t { MASK_EMPTY = 0, MASK_BODY = 1, MASK_WEAK_SPOT = 2 };
 
 struct BossMaskSet {
     const uint8_t* cells;   // frame_count masks of cells_per_row x cells_per_row bytes
-    int32_t frame_count;    // 32 for the 80x80 bosses (40 for boss 4), 48 for boss 6
-    int32_t cells_per_row;  // 16 for the 80x80 frames, 24 for boss 6's 120x120 frames
+    int32_t frame_count;    // 32 for the 80x80 bosses (40 for VAZEDOR), 48 for RIVUDI
+    int32_t cells_per_row;  // 16 for the 80x80 frames, 24 for RIVUDI's 120x120 frames
 };
 
-extern const BossMaskSet boss_hit_masks[7];
+extern const BossMaskSet boss_hit_masks[BOSS_SHEET_COUNT];

@@ -1,5 +1,6 @@
-// The patrol walk that bosses 1 to 5 share: the boss speeds up towards a turn point, brakes
-// once its centre has passed it, turns and draws a new turn point on the other side.
+// The patrol walk that ZURAV, ZAVUZUV, VORUVOD, VAZEDOR and VEZOD share: the boss speeds up towards
+// a turn point, brakes once its centre has passed it, turns and draws a new turn point on the other
+// side.
 #pragma once
 
 // What the AI sees of the boss and the heroine at the start of its call.
@@ -12,7 +13,7 @@ struct PatrolView {
 };
 
 PatrolView look_at_heroine();
-// Moves the boss by step (the walking speed, or boss 4's gait) along its facing.
+// Moves the boss by step (the walking speed, or VAZEDOR's gait) along its facing.
 void move_on_patrol(int step);
 // Brakes past the turn point, else speeds up towards boss_aggression; true when past it.
 bool adjust_patrol_speed(const PatrolView& view);
@@ -20,8 +21,6 @@ bool adjust_patrol_speed(const PatrolView& view);
 void finish_patrol_turn();
 // The turn point of the current boss for a turn to the given facing.
 int draw_turn_point(int facing);
-// A walking boss that starts an action: state, step 0, the normal step length.
-void start_boss_state(int state);
 // rand() mod 100 with the signed remainder.
 int draw_chance();
 // The heroine stands on the ground (neither rising nor falling).

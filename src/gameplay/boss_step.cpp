@@ -1,5 +1,5 @@
-// The boss's animation steps and the state-5 sequences in which bosses 1 to 5 leave and come
-// back, burrow, send a wave of cracks across the floor or drop in from the sky.
+// The boss's animation steps and the own sequences in which the bosses leave and come back,
+// burrow, send a wave of cracks across the floor or drop in from the sky.
 #include "gameplay/boss_step.h"
 
 #include "gameplay/blocks.h"
@@ -11,9 +11,7 @@
 #include "platform/random.h"
 #include "platform/trig_tables.h"
 
-constexpr int LUNGE_STEP_FRAMES = 6;
 constexpr int ROAR_LAST_FRAMES = 20;
-constexpr int RAGE = 300;
 constexpr int WAVE_ROW_TOP = 21;
 constexpr int WAVE_COLUMNS = 40;
 
@@ -31,12 +29,10 @@ static void move_boss_sideways() {
 
 static void land_boss() {
     boss.y = boss.home_y;
-    boss.state = 2;
-    boss.state_time = 0;
-    boss_anim_timer = BOSS_STEP_FRAMES;
+    start_boss_state(POSE_WALK);
 }
 
-// Boss 5 between its steps in state 5: falling in from the sky or in its jump arc.
+// VEZOD between its steps in its own sequence: falling in from the sky or in its jump arc.
 static void move_boss5_in_air() {
     move_boss_sideways();
     if (boss.state_time > 0) {
@@ -53,11 +49,11 @@ static void move_boss5_in_air() {
 }
 
 static void run_between_steps(int ai_may_run) {
-    if (boss_index != CHASE_BOSS_INDEX) {
-        if (boss_index == 1 && boss.state == 3 && boss.state_time > 5) {
-            move_boss_sideways();
+    if (boss_index != RIVUDI) {
+        if (boss_index == ZURAV && boss.state == POSE_NEAR_ACTION && boss.state_time > 5) {
+            move_boss_sideways();  // the charge
             boss.speed = 2 * boss_aggression;
-        } else if (boss_index == 5 && boss.state == 5 &&
+        } else if (boss_index == VEZOD && boss.state == POSE_OWN_SEQUENCE &&
                    (boss.state_time > 8 || boss.state_time < 0)) {
             move_boss5_in_air();
         }
@@ -66,9 +62,7 @@ static void run_between_steps(int ai_may_run) {
 }
 
 static void come_back_into_arena() {
-    boss.state = 1;
-    boss.state_time = 0;
-    boss_anim_timer = BOSS_STEP_FRAMES;
+    start_boss_state(POSE_IDLE);
     boss.flash = 48;
     boss.x = game_rand() % (312 - boss.width) + 16;
     boss.fine_x = boss.x * 16;
@@ -84,10 +78,8 @@ static void run_boss3_leap(int t) {
     if (t >= 8 && t <= 15) sparkle_round_boss(91 * t, BOSS_SPARKLE_LIFE);
     if (t != 16) return;
     boss.flash = 16;
-    boss.attack_timer = boss_params[3][PARAM_COOLDOWN];
-    boss_anim_timer = BOSS_STEP_FRAMES;
-    boss.state = 4;
-    boss.state_time = 0;
+    boss.attack_timer = boss_params[VORUVOD][PARAM_COOLDOWN];
+    start_boss_state(POSE_FAR_ACTION);  // it lands stomping
     boss_target_x = boss3_next_target();
 }
 
@@ -102,12 +94,12 @@ static void restore_wave_column(int column) {
         level.tiles0[column * MAP_ROWS + row] = level_loaded.tiles0[column * MAP_ROWS + row];
 }
 
-// Boss 3's floor wave: a band of 16 columns of cracking tiles crossing the arena.
+// VORUVOD's floor wave: a band of 16 columns of cracking tiles crossing the arena.
 static void run_floor_wave(int t) {
     const bool rightwards = boss_target_x < 0;
     if (t <= 57) {
         restore_cracking_blocks();
-        boss_anim_timer = 1;
+        boss_anim_timer = 1;  // the wave moves one column per frame
         int c = rightwards ? t - 15 : 41 - t;
         for (int i = 0; i < 16 && c <= WAVE_COLUMNS; i++, c++) {
             if (c <= 0) continue;
@@ -119,16 +111,14 @@ static void run_floor_wave(int t) {
     } else if (t <= 63) {
         sparkle_round_boss(91 * t, BOSS_SPARKLE_LIFE);
     } else {
-        boss_anim_timer = BOSS_STEP_FRAMES;
-        boss.state = 1;
+        start_boss_state(POSE_IDLE);
         boss.flash = 48;
-        boss.state_time = 0;
         if (boss.facing == 1) {
             boss_target_x = boss.width / 2 + 120 - game_rand() % 80;
         } else {
             boss_target_x = game_rand() % 80 + 240;
         }
-        boss.attack_timer = boss_params[3][PARAM_COOLDOWN];
+        boss.attack_timer = boss_params[VORUVOD][PARAM_COOLDOWN];
     }
 }
 
@@ -138,20 +128,18 @@ static void run_boss4_burrow(int t) {
         boss.fine_x = boss.x * 16;
         boss_target_x = 32;
     } else if (t == 25) {
-        boss.state = 1;
-        boss.state_time = 0;
-        boss_anim_timer = BOSS_STEP_FRAMES;
+        start_boss_state(POSE_IDLE);
     }
 }
 
-// Boss 5 drops back in from above the arena after a phase change.
+// VEZOD drops back in from above the arena after a phase change.
 static void start_boss5_drop() {
     boss.y = -boss.height;
     boss.flash = 0;
     boss.facing = game_rand() & 1;
     if (boss.facing == 0) {
         boss.x = game_rand() % 48 + boss.width / 2 + 24;
-        boss_target_x = 320 - boss.width - game_rand() % 16;
+        boss_target_x = ARENA_W - boss.width - game_rand() % 16;
     } else {
         boss.x = 296 - boss.width / 2 - game_rand() % 48;
         boss_target_x = boss.width + 24 + game_rand() % 16;
@@ -160,12 +148,8 @@ static void start_boss5_drop() {
 }
 
 static void run_boss5_sequence(int t, int started_negative) {
-    if (started_negative) {
-        if (t == 0) {
-            boss.state = 2;
-            boss.state_time = 0;
-            boss_anim_timer = BOSS_STEP_FRAMES;
-        }
+    if (started_negative) {  // the jump
+        if (t == 0) start_boss_state(POSE_WALK);
         return;
     }
     if (t == 8) {
@@ -173,11 +157,7 @@ static void run_boss5_sequence(int t, int started_negative) {
     } else if (t > 8) {
         move_boss_sideways();
         boss.y += 2;
-        if (boss.y >= boss.home_y) {
-            boss.state_time = 0;
-            boss_anim_timer = BOSS_STEP_FRAMES;
-            boss.state = 2;
-        }
+        if (boss.y >= boss.home_y) start_boss_state(POSE_WALK);
     }
 }
 
@@ -185,21 +165,21 @@ static void run_own_sequence() {
     const int started_negative = boss.state_time < 0;
     const int t = ++boss.state_time;
     switch (boss_index) {
-        case 1:
-        case 2:
+        case ZURAV:
+        case ZAVUZUV:
             if (t == 8) come_back_into_arena();
             break;
-        case 3:
+        case VORUVOD:
             if (boss_target_x == 0) {
                 run_boss3_leap(t);
             } else {
                 run_floor_wave(t);
             }
             break;
-        case 4:
+        case VAZEDOR:
             run_boss4_burrow(t);
             break;
-        case 5:
+        case VEZOD:
             run_boss5_sequence(t, started_negative);
             break;
         default:
@@ -210,10 +190,8 @@ static void run_own_sequence() {
 static void run_boss1_charge_step() {
     boss.state_time++;
     if (boss.state_time == 10) {
-        boss.state = 2;
+        start_boss_state(POSE_WALK);
         boss.speed = 0;
-        boss.state_time = 0;
-        boss_anim_timer = BOSS_STEP_FRAMES;
     } else if (boss.state_time >= 6) {
         const int x = boss.facing == 1 ? boss.x : boss.x + boss.width - 8;
         spawn_sparkle(x, boss.y + 32, BOSS_SPARKLE_LIFE);
@@ -224,12 +202,14 @@ static void run_plain_step(int ai_may_run) {
     boss.state_time++;
     const int count = boss_state_frame_count(boss.state);
     if (boss.state_time < count) {
-        if (boss_index == 4 && boss.state == 4 && boss.state_time == 2 && boss_timer > 0) {
-            boss_timer--;
+        if (boss_index == VAZEDOR && boss.state == POSE_FAR_ACTION && boss.state_time == 2 &&
+            boss_timer > 0) {
+            boss_timer--;  // the strike's wind-up frames again
             boss.state_time = 0;
-        } else if (boss_index == 4 && boss.state == 3 && boss.state_time + 1 >= count) {
+        } else if (boss_index == VAZEDOR && boss.state == POSE_NEAR_ACTION &&
+                   boss.state_time + 1 >= count) {
             boss_anim_timer = ROAR_LAST_FRAMES;
-        } else if (boss_index == 3 && boss_timer > 0 && !dying) {
+        } else if (boss_index == VORUVOD && boss_timer > 0 && !dying) {
             for (int k = 0; k < 7; k++) sparkle_round_boss(91 * k, 3);
         }
         return;
@@ -240,26 +220,26 @@ static void run_plain_step(int ai_may_run) {
 }
 
 static void run_step(int ai_may_run) {
-    if (boss_index == 4 && boss.state == 4 && boss.state_time > 1) boss.state_time++;
-    boss_anim_timer =
-        boss_index == CHASE_BOSS_INDEX && boss.state == 3 ? LUNGE_STEP_FRAMES : BOSS_STEP_FRAMES;
-    if (boss.state == 5) {
+    if (boss_index == VAZEDOR && boss.state == POSE_FAR_ACTION && boss.state_time > 1)
+        boss.state_time++;
+    boss_anim_timer = boss_index == RIVUDI && boss.state == POSE_NEAR_ACTION ? LUNGE_STEP_FRAMES
+                                                                             : BOSS_STEP_FRAMES;
+    if (boss.state == POSE_OWN_SEQUENCE) {
         run_own_sequence();
-    } else if (boss_index == 1 && boss.state == 3) {
+    } else if (boss_index == ZURAV && boss.state == POSE_NEAR_ACTION) {
         run_boss1_charge_step();
     } else {
         run_plain_step(ai_may_run);
     }
     if (boss.attack_timer != 0) {
         boss.attack_timer--;
-        if (boss.attack_timer == 0 && boss_index == 2 && boss.state == 1 && boss_rage > RAGE)
-            fire_boss_burst(1);
+        if (boss.attack_timer == 0 && zavuzuv_rests_in_rage()) fire_boss_burst(1);
     }
 }
 
 void step_boss_animation(int ai_may_run) {
-    if (boss.hit_points <= 0 || boss_index < 0 || boss_index >= BOSS_COUNT) return;
-    if (boss_index == 2 && boss.state == 1 && boss_rage > RAGE) boss_anim_timer--;
+    if (boss.hit_points <= 0 || !boss_known()) return;
+    if (zavuzuv_rests_in_rage()) boss_anim_timer--;
     boss_anim_timer--;
     if (boss_anim_timer > 0) {
         run_between_steps(ai_may_run);

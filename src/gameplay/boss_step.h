@@ -1,5 +1,6 @@
 // The boss's animation steps: every tenth frame as a rule the boss's state_time moves on; at a
-// state's end the AI chooses the next state. Also the state-5 sequences of bosses 1 to 5.
+// pose's end the AI chooses the next pose. Also the own sequences (POSE_OWN_SEQUENCE) of ZURAV,
+// ZAVUZUV, VORUVOD, VAZEDOR and VEZOD.
 #pragma once
 
 // One frame of play or of the stage's scenes (not the dialogue): the AI runs when ai_may_run.

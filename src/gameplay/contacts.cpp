@@ -269,7 +269,8 @@ int touch_boss(int state) {
     }
     if (boss.hit_points < 0 || player.y + 21 < boss.y || player.y > boss.y + boss.height - 3)
         return 0;
-    const bool long_reach = boss_index == 4 && boss.state == 4 && boss.state_time >= 2;
+    const bool long_reach =
+        boss_index == VAZEDOR && boss.state == POSE_FAR_ACTION && boss.state_time >= 2;
     const int reach = boss.facing != 0 ? boss.width : -boss.width;
     bool body = false;
     for (int row = 0; row < 4; ++row) {

@@ -14,15 +14,15 @@
 int boss_logical_frame() {
     int t = boss.state_time;
     int state = boss.state;
-    if (boss_index == 0 && state == 4) return t <= 3 ? 12 + t : 12 + (6 - t);
-    if (boss_index == 1 && state == 3) return t <= 1 ? 8 + t : t <= 5 ? 10 : 11;
-    if (boss_index == 5 && state == 5) {
+    if (boss_index == ZIDEDA && state == POSE_FAR_ACTION) return t <= 3 ? 12 + t : 12 + (6 - t);
+    if (boss_index == ZURAV && state == POSE_NEAR_ACTION) return t <= 1 ? 8 + t : t <= 5 ? 10 : 11;
+    if (boss_index == VEZOD && state == POSE_OWN_SEQUENCE) {
         if (t > 8) return 10;
         // The drop-in counts up from 0, the jump from -10: the row is read by floor division.
         int r = 8 + shift_down(-t, 2);
         return (r & ~3) + 3 - (r & 3);
     }
-    if (state == 5) return boss_state_first_frame(1) + (t & 3);
+    if (state == POSE_OWN_SEQUENCE) return boss_state_first_frame(POSE_IDLE) + (t & 3);
     return boss_state_first_frame(state) + t;
 }
 
@@ -36,7 +36,7 @@ int boss_frame_entry(int logical) {
 }
 
 int boss_sink_depth() {
-    if (boss_index != 4 || boss.state != 5) return 0;
+    if (boss_index != VAZEDOR || boss.state != POSE_OWN_SEQUENCE) return 0;
     int t = boss.state_time;
     int s = t <= 9 ? 8 * t : t <= 15 ? 80 : 8 * (25 - t);
     if (s < 0) s = 0;

@@ -6,7 +6,7 @@ int boss_logical_frame();
 // Entry of boss_frames that shows logical frame L with the boss's facing; -1 when out of range
 // (facing right, only the first half has mirror images).
 int boss_frame_entry(int logical);
-// Rows hidden while boss 4 sinks into the ground in its own sequence.
+// Rows hidden while VAZEDOR sinks into the ground in its own sequence.
 int boss_sink_depth();
 // state is the stage loop's state (the pause holds the hit flash); camera the view's left edge.
 void draw_boss(int state, int camera);

@@ -175,7 +175,7 @@ static void draw_plane_markers(int camera) {
         if (camera < cx + cp->w && cx < camera + SCREEN_W)
             blit_whole(cp, cx - camera, level.checkpoint_row * 8);
     }
-    if (boss_index == CHASE_BOSS_INDEX && rubies_to_collect > 0 && star_image) {
+    if (boss_index == RIVUDI && rubies_to_collect > 0 && star_image) {
         int x = int16_t(last_ruby_col * 8 - camera - 8);
         if (x < SCREEN_W) {
             SDL_Rect source = {Sint16(32 * (blink_phase & 3)), 0, 32, 32};
@@ -194,7 +194,7 @@ void draw_map_layer(int plane, int camera, int bonus) {
     if (level.width_px < end * 8) {
         if (first > 0) first--;
         end--;
-        if (boss_index != 2 && boss_index != 4) x0 = 0;
+        if (boss_index != ZAVUZUV && boss_index != VAZEDOR) x0 = 0;
     }
     int columns = map_columns(level);
     if (end > columns) end = columns;
@@ -256,7 +256,7 @@ void draw_backdrop_bands() {
 }
 
 int player_screen_x() {
-    if (boss_index == CHASE_BOSS_INDEX) return player.x - camera_x;
+    if (boss_index == RIVUDI) return player.x - camera_x;
     if (player.x < SCREEN_CENTRE_X) return player.x;
     if (player.x >= level.width_px - SCREEN_CENTRE_X) return player.x - (level.width_px - SCREEN_W);
     return SCREEN_CENTRE_X;

@@ -21,7 +21,7 @@ int weather_count = 0;
 int weather_kind = WEATHER_NONE;
 
 // clang-format off
-// Worlds 1 to 7 of nine stages each (the boss stage last), then the special position 63.
+// Worlds 1 to 7 of nine stages each (the boss stage last), then the ending's position.
 const int8_t weather_kinds[WEATHER_TABLE_LENGTH] = {
     -1, 2, -1, 3, 1, 2, 1, 2, -1,
      0, 0,  0, 0, 0, 0, 0, 0, -1,
@@ -62,8 +62,8 @@ constexpr int WEATHER_SWAY_STEP = 4;
 constexpr int STORM_SPEED = 4;
 constexpr int STORM_THRESHOLD = 40;
 constexpr int RING_PARTICLES = 40;
-constexpr int BOSS1_POSITION = 17;
-constexpr int BOSS5_POSITION = 53;
+constexpr int ZURAV_POSITION = ZURAV * STAGES_PER_WORLD + STAGES_PER_WORLD - 1;
+constexpr int VEZOD_POSITION = VEZOD * STAGES_PER_WORLD + STAGES_PER_WORLD - 1;
 
 struct DebrisPiece {
     int x, y, dx, dy, kind;
@@ -85,7 +85,7 @@ bool valid_weather_kind(int kind) {
 // where only the boss's spiral uses the list.
 void reenter_at_top(WeatherParticle& p, int height) {
     if (p.y <= WEATHER_BOTTOM) return;
-    if (level_position == BOSS1_POSITION || level_position == BOSS5_POSITION)
+    if (level_position == ZURAV_POSITION || level_position == VEZOD_POSITION)
         p.drop = 0;
     else
         p.y = 1 - height;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "gameplay/attempt.h"
+
 constexpr int POPUP_CAPACITY = 16;
 constexpr int FLYING_RUBY_CAPACITY = 32;
 constexpr int SPARKLE_CAPACITY = 64;
@@ -11,7 +13,7 @@ constexpr int DEBRIS_CAPACITY = 96;
 constexpr int DEBRIS_BURST = 6;
 constexpr int WEATHER_CAPACITY = 80;
 constexpr int WEATHER_KIND_COUNT = 5;
-constexpr int WEATHER_TABLE_LENGTH = 64;  // stage positions 0..63
+constexpr int WEATHER_TABLE_LENGTH = ENDING_POSITION + 1;  // the stages, then the ending
 constexpr int SPARKLE_LIFE = 6;
 constexpr int IMPACT_TIMER = 8;
 

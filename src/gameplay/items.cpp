@@ -102,7 +102,7 @@ void release_powerup_item(int item, int col, int row) {
     PowerUpItem& released = powerup_items[item];
     released.x = CELL_SIZE * col;
     released.y = CELL_SIZE * top - CELL_SIZE;
-    released.dx = (boss_index == CHASE_BOSS_INDEX || time_left % 2 != 0) ? 1 : -1;
+    released.dx = (boss_index == RIVUDI || time_left % 2 != 0) ? 1 : -1;
     released.state = 0;
     released.kind = next_powerup_kind;
 }

@@ -359,7 +359,7 @@ int pick_up_tiles(int top, int bonus_stage) {
 }
 
 void follow_with_camera() {
-    if (boss_index == CHASE_BOSS_INDEX) {
+    if (boss_index == RIVUDI) {
         camera_x = shift_down(boss.fine_x, 1);
         if (camera_x > level.width_px - SCREEN_W) camera_x = level.width_px - SCREEN_W;
         if (camera_x < 0) camera_x = 0;

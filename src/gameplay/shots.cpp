@@ -210,10 +210,11 @@ bool test_boss(const Shot& s) {
     if (cx < boss.x || cx >= boss.x + boss.width || cy < boss.y || cy >= boss.y + boss.height)
         return true;
     int v = boss_mask_at(cx, cy, 0);
-    if (v == 0 && boss_index == 4 && boss.state == 4 && boss.state_time >= 2 && boss.flash <= 0)
+    if (v == 0 && boss_index == VAZEDOR && boss.state == POSE_FAR_ACTION && boss.state_time >= 2 &&
+        boss.flash <= 0)
         v = boss_mask_at(cx, cy, 1);
     if (v == 0) return true;
-    if (v != 1 && (boss_index != 0 || boss_substate == 0)) damage_boss(v);
+    if (v != 1 && (boss_index != ZIDEDA || boss_substate == HOPPERS_NONE)) damage_boss(v);
     spawn_impact(cx, cy);
     return false;
 }

@@ -3,19 +3,30 @@
 
 #include "platform/archive.h"
 
+constexpr int SIDE = BOSS_FRAME_SIDE;
+constexpr int CELLS = BOSS_FRAME_SIDE / BOSS_MASK_CELL_SIZE;
+constexpr int CHASE_SIDE = CHASE_BOSS_FRAME_SIDE;
+constexpr int CHASE_CELLS = CHASE_BOSS_FRAME_SIDE / BOSS_MASK_CELL_SIZE;
+
+// clang-format off
 const BossSheetLayout boss_sheet_layouts[BOSS_SHEET_COUNT] = {
-    {"boss0", 80, 80, 4, 8, 16, 1, 16},   {"boss1", 80, 80, 4, 8, 16, 1, 16},
-    {"boss2", 80, 80, 4, 8, 16, 1, 16},   {"boss3", 80, 80, 4, 8, 16, 1, 16},
-    {"boss4", 80, 80, 4, 10, 20, 1, 16},  {"boss5", 80, 80, 4, 8, 16, 1, 16},
-    {"boss6", 120, 120, 8, 6, 24, 0, 24},
+    {"boss0", SIDE, SIDE, 4, 8, 16, 1, CELLS},  {"boss1", SIDE, SIDE, 4, 8, 16, 1, CELLS},
+    {"boss2", SIDE, SIDE, 4, 8, 16, 1, CELLS},  {"boss3", SIDE, SIDE, 4, 8, 16, 1, CELLS},
+    {"boss4", SIDE, SIDE, 4, 10, 20, 1, CELLS}, {"boss5", SIDE, SIDE, 4, 8, 16, 1, CELLS},
+    {"boss6", CHASE_SIDE, CHASE_SIDE, 8, 6, 24, 0, CHASE_CELLS},
 };
 
+constexpr StripLayout NO_STRIP = {nullptr, SLOT_BOSS, 0, 0, 0};
 const StripLayout boss_weapon_strips[BOSS_SHEET_COUNT] = {
-    {nullptr, SLOT_BOSS, 0, 0, 0}, {nullptr, SLOT_BOSS, 0, 0, 0}, {"boss2w", SLOT_BOSS, 32, 32, 4},
-    {nullptr, SLOT_BOSS, 0, 0, 0}, {nullptr, SLOT_BOSS, 0, 0, 0}, {"boss5w", SLOT_BOSS, 32, 32, 4},
-    {nullptr, SLOT_BOSS, 0, 0, 0},
+    NO_STRIP, NO_STRIP,
+    {"boss2w", SLOT_BOSS, BOSS_WEAPON_SIDE, BOSS_WEAPON_SIDE, BOSS_WEAPON_FRAMES},
+    NO_STRIP, NO_STRIP,
+    {"boss5w", SLOT_BOSS, BOSS_WEAPON_SIDE, BOSS_WEAPON_SIDE, BOSS_WEAPON_FRAMES},
+    NO_STRIP,
 };
+// clang-format on
 
-const StripLayout wave_strip = {"wave", SLOT_SPRITES, 96, 96, 8};
+const StripLayout wave_strip = {"wave", SLOT_SPRITES, WAVE_FRAME_SIDE, WAVE_FRAME_SIDE,
+                                WAVE_FRAME_COUNT};
 
 const StripLayout boss1_texture = {"boss1w", SLOT_BOSS, 128, 44, 1};

@@ -5,6 +5,17 @@
 
 constexpr int BOSS_SHEET_COUNT = 7;
 
+// Frame sizes: the frames of the arena bosses and of the chase boss of the last world, the
+// weapon frames that bosses 2 and 5 throw, and the chase boss's wave.
+constexpr int BOSS_FRAME_SIDE = 80;
+constexpr int CHASE_BOSS_FRAME_SIDE = 120;
+constexpr int BOSS_WEAPON_SIDE = 32;
+constexpr int BOSS_WEAPON_FRAMES = 4;
+constexpr int WAVE_FRAME_SIDE = 96;
+constexpr int WAVE_FRAME_COUNT = 8;
+// The hit masks divide a boss frame into cells of this many pixels square.
+constexpr int BOSS_MASK_CELL_SIZE = 5;
+
 // A boss sheet "boss<n>" in the "boss" archive: frames of frame_w x frame_h, `columns` to a
 // row. The first facing_frames frames face left; with `mirrored` the sheet's lower half is its
 // upper half mirrored row by row, so frame facing_frames + 4r + 3 - c shows frame 4r + c

@@ -93,7 +93,7 @@ static void read_values(const char* text, long size) {
         if (key_at(text, size, p, fast_key, sizeof fast_key - 1)) {
             int v = 0;
             const bool fits = parse_number(text + p + sizeof fast_key - 1, &v);
-            fast_start = fits && v >= 0 && v <= 4 ? v : 0;
+            fast_start = fits && v >= 0 && v <= LANGUAGE_COUNT ? v : 0;
         }
     }
 }

@@ -7,6 +7,7 @@ extern int vscroll;
 // 1 to 4: start directly in language fast_start - 1 without the start-up screens; 0 shows them.
 extern int fast_start;
 // The language of every text: 0 English, 1 German, 2 French, 3 Spanish.
+constexpr int LANGUAGE_COUNT = 4;
 extern int language;
 
 // Reads the file if there is one; missing keys keep their values.

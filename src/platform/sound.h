@@ -39,6 +39,7 @@ enum SongId {
     MUS_DEATH = 4,
     MUS_JINGLE = 5,
     MUS_BOSS = 6,
+    MUS_ENDING = 8,  // "swamp2": the ending and the trainer, and world 7's later stages
 };
 
 extern const std::array<const char*, SOUND_COUNT> sound_names;

@@ -83,30 +83,15 @@ WIDE_CODE static inline __m256i load16(const uint16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// The antialiased output rows are written once and not read back: where they allow 16-byte
-// aligned stores, those stores go past the cache, which spares reading each line in only to
-// overwrite it. A pass that streamed ends with a store fence.
-static bool can_stream(const uint8_t* dst, int dst_pitch) {
-    return (reinterpret_cast<uintptr_t>(dst) | static_cast<uintptr_t>(dst_pitch)) % 16 == 0;
-}
-
-WIDE_CODE static inline void put_block(uint8_t* d, __m128i v, bool stream) {
-    if (stream) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
-    } else {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
-    }
-}
-
-// Stores a0 b0 a1 b1 ... a15 b15.
-WIDE_CODE static inline void put_interleaved16(uint16_t* d, __m256i a, __m256i b, bool stream) {
+// Stores a0 b0 a1 b1 ... a15 b15 in 16-byte pieces.
+WIDE_CODE static inline void put_interleaved16(uint16_t* d, __m256i a, __m256i b) {
     const __m256i low = _mm256_unpacklo_epi16(a, b);   // pairs 0-3 and 8-11
     const __m256i high = _mm256_unpackhi_epi16(a, b);  // pairs 4-7 and 12-15
-    uint8_t* to = reinterpret_cast<uint8_t*>(d);
-    put_block(to, _mm256_castsi256_si128(low), stream);
-    put_block(to + 16, _mm256_castsi256_si128(high), stream);
-    put_block(to + 32, _mm256_extracti128_si256(low, 1), stream);
-    put_block(to + 48, _mm256_extracti128_si256(high, 1), stream);
+    __m128i* to = reinterpret_cast<__m128i*>(d);
+    _mm_storeu_si128(to, _mm256_castsi256_si128(low));
+    _mm_storeu_si128(to + 1, _mm256_castsi256_si128(high));
+    _mm_storeu_si128(to + 2, _mm256_extracti128_si256(low, 1));
+    _mm_storeu_si128(to + 3, _mm256_extracti128_si256(high, 1));
 }
 #endif
 
@@ -238,8 +223,8 @@ WIDE_CODE static inline void scale2x_sixteen(__m256i b, __m256i d, __m256i e, __
                                              uint16_t* top, uint16_t* bottom) {
     const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi16(b, h), _mm256_cmpeq_epi16(d, f));
     if (_mm256_movemask_epi8(plain) == -1) {
-        put_interleaved16(top, e, e, false);
-        put_interleaved16(bottom, e, e, false);
+        put_interleaved16(top, e, e);
+        put_interleaved16(bottom, e, e);
         return;
     }
     // Each corner takes its neighbour where the two neighbours agree and the pixel is no plain one.
@@ -247,8 +232,8 @@ WIDE_CODE static inline void scale2x_sixteen(__m256i b, __m256i d, __m256i e, __
     const __m256i bf = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(b, f));
     const __m256i dh = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(d, h));
     const __m256i fh = _mm256_andnot_si256(plain, _mm256_cmpeq_epi16(f, h));
-    put_interleaved16(top, _mm256_blendv_epi8(e, d, bd), _mm256_blendv_epi8(e, f, bf), false);
-    put_interleaved16(bottom, _mm256_blendv_epi8(e, d, dh), _mm256_blendv_epi8(e, h, fh), false);
+    put_interleaved16(top, _mm256_blendv_epi8(e, d, bd), _mm256_blendv_epi8(e, f, bf));
+    put_interleaved16(bottom, _mm256_blendv_epi8(e, d, dh), _mm256_blendv_epi8(e, h, fh));
 }
 
 // Reads the neighbours straight from the source rows; only the first and the last sixteen
@@ -417,12 +402,47 @@ WIDE_CODE static inline __m256i average_halves(__m256i a, __m256i b, bool even) 
     return _mm256_sub_epi16(_mm256_avg_epu16(a, b), odd);
 }
 
+// The 64-bit quarters of a vector in the order 0, 2, 1, 3: the pairs that the 16-bit
+// unpacking makes of two such vectors then lie in order, 32 bytes at a time.
+WIDE_CODE static inline __m256i spread_quarters(__m256i v) {
+    return _mm256_permute4x64_epi64(v, 0xD8);
+}
+
+// Stores a0 b0 a1 b1 ... a15 b15 from two vectors in the order of spread_quarters.
+WIDE_CODE static inline void put_spread_pairs16(uint16_t* d, __m256i a, __m256i b) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_unpacklo_epi16(a, b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16), _mm256_unpackhi_epi16(a, b));
+}
+
+// The right neighbours of the row's last sixteen pixels v, the last of which is its own:
+// pixels 305 to 319, then 319 again.
+WIDE_CODE static inline __m256i last_right16(__m256i v, uint16_t last) {
+    const __m256i upper_then_last =
+        _mm256_permute2x128_si256(v, _mm256_set1_epi16(static_cast<int16_t>(last)), 0x21);
+    return _mm256_alignr_epi8(upper_then_last, v, 2);
+}
+
+// Output blocks of sixteen source pixels at 16 bits from the pixels, their right neighbours
+// and the pixels below.
+WIDE_CODE static inline void antialias_sixteen16(__m256i pixels, __m256i next, __m256i below,
+                                                 __m256i masks, bool even, uint16_t* top,
+                                                 uint16_t* bottom) {
+    pixels = spread_quarters(pixels);
+    const __m256i here = _mm256_and_si256(pixels, masks);
+    const __m256i right = _mm256_and_si256(spread_quarters(next), masks);
+    const __m256i down = _mm256_and_si256(spread_quarters(below), masks);
+    put_spread_pairs16(top, pixels, average_halves(here, right, even));
+    put_spread_pairs16(bottom, average_halves(here, down, even), average_halves(right, down, even));
+}
+
 // The whole antialiased frame in one pass at 16 bits: the masked values are made from the
 // source rows as they are read, so nothing goes through the work buffer. The same pixels as
-// the two passes.
+// the two passes. The output goes through the cache like any store: the frame is read again
+// at once, by the copy to the window.
 WIDE_CODE static void antialias_frame16_wide(const uint8_t* src, int src_pitch, uint32_t mask,
                                              uint8_t* dst, int dst_pitch) {
-    const bool stream = can_stream(dst, dst_pitch);
+    static_assert(SCREEN_W % 16 == 0, "rows are made sixteen pixels at a time");
+    constexpr int LAST = SCREEN_W - 16;
     const bool even = (mask & 1) == 0;
     const __m256i masks = _mm256_set1_epi16(static_cast<int16_t>(mask));
     for (int y = 0; y < SCREEN_H; y++) {
@@ -430,52 +450,69 @@ WIDE_CODE static void antialias_frame16_wide(const uint8_t* src, int src_pitch, 
         const uint16_t* b = row16(src + (y < SCREEN_H - 1 ? y + 1 : y) * src_pitch);
         uint16_t* top = row16(dst + 2 * y * dst_pitch);
         uint16_t* bottom = row16(dst + (2 * y + 1) * dst_pitch);
-        // The last block's right neighbours: the row's last pixel is its own.
-        uint16_t edge[17];
-        std::memcpy(edge, s + SCREEN_W - 16, 16 * sizeof(uint16_t));
-        edge[16] = edge[15];
-        for (int x = 0; x < SCREEN_W; x += 16) {
-            const __m256i pixels = load16(s + x);
-            const __m256i here = _mm256_and_si256(pixels, masks);
-            const __m256i next = x + 16 < SCREEN_W ? load16(s + x + 1) : load16(edge + 1);
-            const __m256i right = _mm256_and_si256(next, masks);
-            const __m256i down = _mm256_and_si256(load16(b + x), masks);
-            put_interleaved16(top + 2 * x, pixels, average_halves(here, right, even), stream);
-            put_interleaved16(bottom + 2 * x, average_halves(here, down, even),
-                              average_halves(right, down, even), stream);
+        for (int x = 0; x < LAST; x += 16) {
+            antialias_sixteen16(load16(s + x), load16(s + x + 1), load16(b + x), masks, even,
+                                top + 2 * x, bottom + 2 * x);
         }
+        const __m256i last = load16(s + LAST);
+        antialias_sixteen16(last, last_right16(last, s[SCREEN_W - 1]), load16(b + LAST), masks,
+                            even, top + 2 * LAST, bottom + 2 * LAST);
     }
-    if (stream) _mm_sfence();
 }
 
 // The whole antialiased frame in one pass at 24 bits, for the usual formats, whose mask
 // clears the lowest bit of each of the three bytes (channels at shifts 0, 8 and 16). The
-// averages are then byte averages and need no unpacking: they are taken on the 3-byte pixels
-// as they lie in the source rows, a right neighbour being the bytes three on, and byte
-// shuffles interleave the pixels into the output. Sixteen source pixels (48 bytes) give 96
-// bytes of each output row, three 32-byte stores; each 16-byte half of a store shows pixels
-// of a window of 16 source bytes, from the first source pixel it shows.
+// averages are then byte averages and need no unpacking. Sixteen source pixels (48 bytes)
+// give 96 bytes of each output row, three 32-byte stores. Each 16-byte half of a store is
+// made from a window of 16 source bytes that holds the pixels it shows and their right
+// neighbours: byte shuffles lay out, in the order of the output, each block's own pixel
+// ("own": p in both of a block's output pixels) and its partner ("pair": p in the left output
+// pixel, the right neighbour in the right one). Then
+//   upper row: the average of own and pair, both masked only in the right pixels: the left
+//              pixel is the average of p with itself, p unchanged;
+//   lower row: the average of the masked pair and the masked own pixel of the row below.
 constexpr uint32_t MASK24_BYTES = 0xFEFEFE;
+constexpr int GROUP24 = 48;  // source bytes of sixteen pixels
 
 struct Spread24 {
-    int first[6];           // for each 16 bytes of the 96, the window's first source pixel
-    int8_t pick[3][2][32];  // for each store, the shuffles placing the pair's first, second pixels
+    // [0] for every group of sixteen pixels but the row's last, [1] for the last one, whose
+    // windows end at the row's end and whose last pixel is its own right neighbour.
+    int window[2][6];       // for each 16 bytes of the 96, the window's first source byte
+    int8_t own[2][3][32];   // for each store, the window byte of each output byte's own pixel
+    int8_t pair[2][3][32];  // the same with the right neighbour in each block's right pixel
+    uint8_t keep[3][32];    // for each store, 0xFF in the left pixels, 0xFE in the right ones
+    bool fits;              // every byte picked lies in its window, every window in the row
 };
 
 constexpr Spread24 make_spread24() {
     Spread24 s{};
-    for (int half = 0; half < 6; half++) s.first[half] = 16 * half / 3 / 2;
-    for (int out = 0; out < 96; out++) {
-        const int half = out / 16, pixel = out / 3, channel = out % 3;
-        const int8_t from = static_cast<int8_t>(3 * (pixel / 2 - s.first[half]) + channel);
-        for (int which = 0; which < 2; which++) {
-            s.pick[out / 32][which][out % 32] = pixel % 2 == which ? from : -1;
+    s.fits = true;
+    for (int last = 0; last < 2; last++) {
+        for (int piece = 0; piece < 6; piece++) {
+            const int first = 3 * (16 * piece / 6);  // the piece's first pixel, as a byte
+            s.window[last][piece] = last && first > GROUP24 - 16 ? GROUP24 - 16 : first;
+        }
+        for (int out = 0; out < 96; out++) {
+            const int piece = out / 16, pixel = out / 3, channel = out % 3;
+            const int x = pixel / 2;
+            int partner = x + pixel % 2;
+            if (last && partner > 15) partner = 15;
+            const int own = 3 * x + channel - s.window[last][piece];
+            const int pair = 3 * partner + channel - s.window[last][piece];
+            if (own < 0 || own > 15 || pair < 0 || pair > 15) s.fits = false;
+            s.own[last][out / 32][out % 32] = static_cast<int8_t>(own);
+            s.pair[last][out / 32][out % 32] = static_cast<int8_t>(pair);
+            s.keep[out / 32][out % 32] = pixel % 2 ? 0xFE : 0xFF;
+        }
+        for (int piece = 0; piece < 6; piece++) {
+            if (s.window[last][piece] + 16 > (last ? GROUP24 : 2 * GROUP24)) s.fits = false;
         }
     }
     return s;
 }
 
 constexpr Spread24 SPREAD24 = make_spread24();
+static_assert(SPREAD24.fits, "each piece of the output is made from one window");
 
 // Two 16-byte windows, at s + low and s + high, as the halves of one vector.
 WIDE_CODE static inline __m256i load_windows(const uint8_t* s, int low, int high) {
@@ -484,25 +521,29 @@ WIDE_CODE static inline __m256i load_windows(const uint8_t* s, int low, int high
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
 }
 
+WIDE_CODE static inline __m256i load_table(const void* table) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(table));
+}
+
+// Output of sixteen source pixels at s (and b below them); last: 1 for the row's last group.
 WIDE_CODE static inline void antialias_sixteen24(const uint8_t* s, const uint8_t* b, uint8_t* top,
-                                                 uint8_t* bottom) {
+                                                 uint8_t* bottom, int last) {
     const __m256i masks = _mm256_set1_epi8(static_cast<char>(0xFE));
+    // Unrolled, so that the windows and tables are fixed offsets: as a loop it took twice as long.
+#pragma GCC unroll 3
     for (int k = 0; k < 3; k++) {
-        const int low = 3 * SPREAD24.first[2 * k], high = 3 * SPREAD24.first[2 * k + 1];
+        const int low = SPREAD24.window[last][2 * k], high = SPREAD24.window[last][2 * k + 1];
         const __m256i pixels = load_windows(s, low, high);
-        const __m256i here = _mm256_and_si256(pixels, masks);
-        const __m256i right = _mm256_and_si256(load_windows(s + 3, low, high), masks);
-        const __m256i down = _mm256_and_si256(load_windows(b, low, high), masks);
-        const __m256i first =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(SPREAD24.pick[k][0]));
-        const __m256i second =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(SPREAD24.pick[k][1]));
+        const __m256i below = load_windows(b, low, high);
+        const __m256i own_at = load_table(SPREAD24.own[last][k]);
+        const __m256i own = _mm256_shuffle_epi8(pixels, own_at);
+        const __m256i pair = _mm256_shuffle_epi8(pixels, load_table(SPREAD24.pair[last][k]));
+        const __m256i keep = load_table(SPREAD24.keep[k]);
         const __m256i upper =
-            _mm256_or_si256(_mm256_shuffle_epi8(pixels, first),
-                            _mm256_shuffle_epi8(_mm256_avg_epu8(here, right), second));
+            _mm256_avg_epu8(_mm256_and_si256(own, keep), _mm256_and_si256(pair, keep));
         const __m256i lower =
-            _mm256_or_si256(_mm256_shuffle_epi8(_mm256_avg_epu8(here, down), first),
-                            _mm256_shuffle_epi8(_mm256_avg_epu8(right, down), second));
+            _mm256_avg_epu8(_mm256_and_si256(pair, masks),
+                            _mm256_and_si256(_mm256_shuffle_epi8(below, own_at), masks));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(top + 32 * k), upper);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bottom + 32 * k), lower);
     }
@@ -510,23 +551,17 @@ WIDE_CODE static inline void antialias_sixteen24(const uint8_t* s, const uint8_t
 
 WIDE_CODE static void antialias_frame24_wide(const uint8_t* src, int src_pitch, uint8_t* dst,
                                              int dst_pitch) {
-    // The windows of the last sixteen pixels reach past the row: they read a copy of it, the
-    // last pixel repeated as its own right neighbour.
     static_assert(SCREEN_W % 16 == 0, "rows are made sixteen pixels at a time");
-    constexpr int LAST = 3 * (SCREEN_W - 16);
+    constexpr int LAST = 3 * SCREEN_W - GROUP24;
     for (int y = 0; y < SCREEN_H; y++) {
         const uint8_t* s = src + y * src_pitch;
         const uint8_t* b = src + (y < SCREEN_H - 1 ? y + 1 : y) * src_pitch;
         uint8_t* top = dst + 2 * y * dst_pitch;
         uint8_t* bottom = top + dst_pitch;
-        for (int at = 0; at < LAST; at += 48) {  // a byte offset into the source rows
-            antialias_sixteen24(s + at, b + at, top + 2 * at, bottom + 2 * at);
+        for (int at = 0; at < LAST; at += GROUP24) {  // a byte offset into the source rows
+            antialias_sixteen24(s + at, b + at, top + 2 * at, bottom + 2 * at, 0);
         }
-        uint8_t last[64] = {}, below[64] = {};
-        std::memcpy(last, s + LAST, 48);
-        std::memcpy(last + 48, s + LAST + 45, 3);
-        std::memcpy(below, b + LAST, 48);
-        antialias_sixteen24(last, below, top + 2 * LAST, bottom + 2 * LAST);
+        antialias_sixteen24(s + LAST, b + LAST, top + 2 * LAST, bottom + 2 * LAST, 1);
     }
 }
 #endif

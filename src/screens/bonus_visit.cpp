@@ -19,7 +19,7 @@ std::array<Enemy, MAX_ENEMIES> bonus_return_enemies{};
 int bonus_return_health = 0;
 int bonus_return_entries = 0;
 std::array<int32_t, MAX_BONUS_ENTRIES> bonus_return_entry_cells{};
-int bonus_return_boss_index = -1;
+int bonus_return_boss_index = NO_BOSS;
 
 int bonus_level_number(int entrance, int before) {
     int n = (entrance + before) % BONUS_LEVEL_COUNT;

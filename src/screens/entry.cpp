@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "gameplay/attempt.h"
 #include "gameplay/contacts.h"
@@ -175,7 +176,7 @@ void prepare_test_stage() {
 
 static void run_test_stage() {
     prepare_test_stage();
-    run_stage("test", TEST_BACKGROUND, 0, TEST_TILESET_SLOT, STATE_GET_READY, 140);
+    run_stage("test", TEST_BACKGROUND, MUS_TITLE, TEST_TILESET_SLOT, STATE_GET_READY, 140);
 }
 
 void run_start_route(StartRoute route) {
@@ -215,7 +216,7 @@ void start_game(int argc, char** argv, CommandLine* options_out) {
     open_game_pad();
     open_audio(options.audio_rate);
     make_overlay_surfaces();
-    SDL_WM_SetCaption("Kestrune v1.1", nullptr);
+    SDL_WM_SetCaption((std::string(GAME_NAME) + " " + GAME_VERSION).c_str(), nullptr);
     SDL_ShowCursor(SDL_DISABLE);
     test_mode = options.test_mode;
     load_fixed_resources(options.test_mode);

@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/tileset.h"
 #include "screens/entry.h"
 #include "screens/greetings.h"
@@ -23,6 +24,8 @@
 #include "screens/story.h"
 #include "screens/trainer.h"
 #include "screens/wheel.h"
+
+static_assert(STAGE_POSITION_COUNT == ENDING_POSITION, "the ending follows the last stage");
 
 int test_mode = 0;
 int bonus_entries_before = 0;
@@ -44,7 +47,6 @@ constexpr std::array<WorldSettings, WORLD_COUNT> world_settings = {{
     {8, 5, 5, 18, 19, 14, 5},
     {6, 0, 0, 20, 8, 6, 0},
 }};
-constexpr uint8_t BOSS_SONG = 6;
 
 static constexpr StageSettings make_stage_settings() {
     StageSettings table{};
@@ -55,7 +57,7 @@ static constexpr StageSettings make_stage_settings() {
             const bool boss = s == STAGES_PER_WORLD - 1;
             table.background[p] = boss ? world.boss_background : world.background;
             table.sky[p] = boss ? world.boss_sky : s < 2 ? world.sky_first : world.sky_rest;
-            table.song[p] = boss ? BOSS_SONG : s < 4 ? world.song_first : world.song_rest;
+            table.song[p] = boss ? uint8_t(MUS_BOSS) : s < 4 ? world.song_first : world.song_rest;
             table.tileset[p] = uint8_t(w);
         }
     }
@@ -173,13 +175,14 @@ static void run_name_entry() {
     wheel_symbol = 0;
     wheel_turn = 0;
     entry_cursor = 0;
-    stage_runner(nullptr, 0, 0, 0, STATE_NAME_ENTRY, -1);
+    stage_runner(nullptr, 0, MUS_TITLE, 0, STATE_NAME_ENTRY, -1);
 }
 
 int run_flow_pass() {
     if (quit_requested) return 0;
     abort_screen = 0;
-    if (secret_step < 7 && stage_runner(nullptr, 0, 0, -1, STATE_TITLE, -1) == TITLE_CODE_GIVEN) {
+    if (secret_step < 7 &&
+        stage_runner(nullptr, 0, MUS_TITLE, -1, STATE_TITLE, -1) == TITLE_CODE_GIVEN) {
         if (apply_code() == 0) {
             load_saved_password();
             return 1;

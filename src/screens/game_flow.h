@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "gameplay/attempt.h"  // STAGES_PER_WORLD
+
 constexpr int WORLD_COUNT = 7;
-constexpr int STAGES_PER_WORLD = 9;  // eight stages and the boss stage
 constexpr int STAGE_POSITION_COUNT = WORLD_COUNT * STAGES_PER_WORLD;
-constexpr int ENDING_POSITION = STAGE_POSITION_COUNT;  // past the last boss
-constexpr int STAGE_TIME_LIMIT = 160;                  // seconds
+constexpr int STAGE_TIME_LIMIT = 160;  // seconds
 
 // What each stage position draws and plays with.
 struct StageSettings {

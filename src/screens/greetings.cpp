@@ -3,8 +3,6 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
-#include <cstring>
-
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -77,7 +75,6 @@ const char* const greeting_names[GREETING_COUNT] = {
 
 namespace {
 
-constexpr int TITLE_SONG = 0;
 constexpr int TITLE_START_X = 320;
 constexpr int TITLE_Y = 44;
 constexpr int NAMES_Y = 84;
@@ -144,15 +141,14 @@ void draw_greetings(const GreetingsScreen& g) {
         for (int i = 0; i < g.shown && i < GREETINGS_PER_PAGE; i++) {
             const int n = g.first + i;
             if (n < 0 || n >= GREETING_COUNT) break;
-            const int length = int(std::strlen(greeting_names[n]));
-            draw_small_text(greeting_names[n], 160 - 4 * length, NAMES_Y + NAME_STEP_Y * i, 0);
+            draw_small_text_centered(greeting_names[n], NAMES_Y + NAME_STEP_Y * i, 0);
         }
     }
     if (g.closing > 0) draw_faded_image(g.closing, black_surface, 1);
 }
 
 void show_greetings() {
-    Mix_Music* song = load_song(TITLE_SONG);
+    Mix_Music* song = load_song(MUS_TITLE);
     if (song) {
         Mix_VolumeMusic(music_volume / 2);
         Mix_PlayMusic(song, -1);

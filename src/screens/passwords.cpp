@@ -69,7 +69,7 @@ static int act_on_code(int index) {
         return 1;
     }
     if (index == CODE_ENDING) {
-        level_position = CODE_ENDING;
+        level_position = ENDING_POSITION;
         lives = 3;
         return 1;
     }

@@ -3,12 +3,14 @@
 #pragma once
 #include <array>
 
+#include "gameplay/attempt.h"
+
 constexpr int CODE_LENGTH = 6;
 constexpr int CODE_COUNT = 73;
-constexpr int LEVEL_PASSWORD_COUNT = 63;  // one per level_position 0 to 62
+constexpr int LEVEL_PASSWORD_COUNT = LAST_BOSS_POSITION + 1;  // one per stage position
 
 enum CodeIndex {
-    CODE_ENDING = 63,
+    CODE_ENDING = LEVEL_PASSWORD_COUNT,
     CODE_EXTRA_LIVES = 64,
     CODE_EXTRA_TIME = 65,
     CODE_POWERED = 66,
@@ -25,7 +27,7 @@ extern char password_entry[CODE_LENGTH + 1];
 // The index of text in codes, or -1.
 int find_code(const char* text);
 // Looks password_entry up and acts on it: a stage password sets up a game at its stage and
-// the ending code sets position 63 with 3 lives (both return 1); a cheat code switches its
+// the ending code sets ENDING_POSITION with 3 lives (both return 1); a cheat code switches its
 // option on and an unknown code does nothing (both return 0).
 int apply_code();
 // The new-game set-up shared by START GAME and the stage passwords.

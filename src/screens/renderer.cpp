@@ -143,8 +143,8 @@ static void draw_background(int state, int bonus_stage, int boss_stage, int draw
 static int enemy_frame_index(const Enemy& enemy) {
     int kind = enemy.kind;
     if (kind == 7)
-        return level_position >= 9 && level_position <= 17 ? enemy.anim_frame + 4
-                                                           : enemy.anim_frame;
+        return level_position / STAGES_PER_WORLD == 1 ? enemy.anim_frame + 4  // world 2
+                                                      : enemy.anim_frame;
     if (kind == 10 || kind < 0) return enemy.anim_frame;
     if (enemy.parked) return enemy.anim_frame & 2;
     return enemy.anim_frame + (enemy.direction < 0 ? 6 : 0);
@@ -269,14 +269,14 @@ static void draw_popups(int view_x) {
 
 static bool boss_hidden() {
     if (boss.hit_points <= 0) return true;
-    if (boss.state != 5) return false;
-    if (boss_index >= 1 && boss_index <= 3) return true;
-    return boss_index == 5 && boss.state_time >= 0 && boss.state_time <= 8;
+    if (boss.state != POSE_OWN_SEQUENCE) return false;
+    if (boss_index == ZURAV || boss_index == ZAVUZUV || boss_index == VORUVOD) return true;
+    return boss_index == VEZOD && boss.state_time >= 0 && boss.state_time <= 8;
 }
 
 static void draw_boss_shots() {
     int b = boss_index;
-    if (b < 0 || b >= BOSS_COUNT || !boss_weapon_frames) return;
+    if (!boss_known() || !boss_weapon_frames) return;
     int frames = count_frames(boss_weapon_frames);
     int cycle = boss_params[b][PARAM_WEAPON_FRAMES];
     if (cycle <= 0 || frames <= 0) return;
@@ -288,7 +288,7 @@ static void draw_boss_shots() {
         if (f < 0 || f >= frames) continue;
         SDL_Surface* frame = boss_weapon_frames[f];
         if (!frame) continue;
-        if (b == 1) SDL_SetAlpha(frame, SDL_SRCALPHA, Uint8(255 - 4 * (age & 63)));
+        if (b == ZURAV) SDL_SetAlpha(frame, SDL_SRCALPHA, Uint8(255 - 4 * (age & 63)));
         SDL_Rect copy = source;
         blit_at(frame, &copy, boss_shots.x[i], boss_shots.y[i]);
     }
@@ -307,8 +307,7 @@ static void draw_base_layers(int state, int bonus_stage, int boss_stage_drawn, i
     draw_map_layer(0, view_x, bonus_stage);
     draw_enemies(view_x);
     *front_drawn = false;
-    if (boss_stage_drawn && !boss_hidden() &&
-        !(boss_index == CHASE_BOSS_INDEX && state == STATE_PLAY)) {
+    if (boss_stage_drawn && !boss_hidden() && !(boss_index == RIVUDI && state == STATE_PLAY)) {
         if (state == STATE_GAME_OVER || state == STATE_GAME_OVER_WAIT) {
             draw_map_layer(1, view_x, bonus_stage);
             *front_drawn = true;
@@ -339,7 +338,7 @@ static void draw_play_layers(int bonus_stage, int boss_stage, int fade, const in
     draw_front_plane(view_x, bonus_stage, front_drawn);
     if (above_top) draw_player(STATE_PLAY, 0);
     draw_popups(view_x);
-    if (boss_stage && boss_index == CHASE_BOSS_INDEX) {
+    if (boss_stage && boss_index == RIVUDI) {
         if (boss.hit_points > 0) draw_boss(STATE_PLAY, view_x);
         draw_chase_wave();
     }
@@ -359,7 +358,7 @@ static void draw_stage_layers(int state, int bonus_stage, int boss_stage, const 
     draw_falling_rocks(view_x);
     draw_jump_dust(view_x);
     if (boss_stage) draw_boss_shots();
-    if (boss_stage && boss_index == CHASE_BOSS_INDEX) draw_chase_wave();
+    if (boss_stage && boss_index == RIVUDI) draw_chase_wave();
     if (state == STATE_LEVEL_DONE && bonus_stage && banner_x[3] > BANNER_GONE)
         draw_stage_banner(STATE_LEVEL_DONE, banner_x, boss_stage, bonus_stage);
     draw_status_bar(state, boss_stage, bonus_stage);
@@ -396,8 +395,7 @@ static void draw_state_layers(int state, int bonus_stage, int boss_stage, int fa
             if (state == STATE_BOSS_DIALOGUE || state == STATE_PAUSE || boss_stage)
                 draw_player(state, 1);
             draw_front_plane(view_x, bonus_stage, front_drawn);
-            if (state == STATE_PAUSE && boss_stage && boss_index == CHASE_BOSS_INDEX)
-                draw_chase_wave();
+            if (state == STATE_PAUSE && boss_stage && boss_index == RIVUDI) draw_chase_wave();
             draw_black_overlay(fade);
             if (state == STATE_BOSS_DIALOGUE) {
                 draw_boss_dialogue_line();
@@ -497,13 +495,14 @@ void draw_stage_banner(int state, const int* banner_x, int boss_stage, int bonus
     };
     switch (state) {
         case STATE_WORLD_INTRO:
-            slide_big(world_name(level_position / 9), 0, 96);
+            slide_big(world_name(level_position / STAGES_PER_WORLD), 0, 96);
             break;
         case STATE_PLAY:
         case STATE_GET_READY:
             slide_big(game_text(TEXT_GET_READY), 0, boss_stage ? 90 : 96);
             slide_small(stage_line, 1, 124);
-            if (password_shown) slide_small(password_line, level_position % 9 == 0 ? 3 : 2, 138);
+            if (password_shown)
+                slide_small(password_line, level_position % STAGES_PER_WORLD == 0 ? 3 : 2, 138);
             break;
         case STATE_PAUSE:
             draw_big_text_centered(game_text(TEXT_PAUSE), 56, 3);

@@ -54,7 +54,7 @@ void step_storm_flash(StageRun& run) {
         }
     }
     // The bosses of the storm arenas let their own flashes die out completely.
-    int floor = boss_index == 2 || boss_index == 6 ? 0 : 1;
+    int floor = boss_index == ZAVUZUV || boss_index == RIVUDI ? 0 : 1;
     if (flash_timer > floor) flash_timer--;
 }
 
@@ -102,9 +102,9 @@ int shaken_view_x() {
     int shake = 0;
     if (powerup_flash != 0 && (player_weapon == 0 || player_shield == 1)) {
         shake = shake_of(powerup_flash * 47);
-    } else if (boss_index == 2 && boss.state == 1 && boss_rage > 300 && boss.hit_points > 0) {
+    } else if (zavuzuv_rests_in_rage() && boss.hit_points > 0) {
         shake = shake_of(boss_timer * 71);
-    } else if (boss_index == 4 && boss_rage > 0 && boss.hit_points > 0) {
+    } else if (boss_index == VAZEDOR && boss_rage > 0 && boss.hit_points > 0) {
         shake = shake_of(boss_rage * 71);
         boss_rage--;
     }

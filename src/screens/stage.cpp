@@ -76,7 +76,7 @@ static void load_stage_background(const StageRun& run, int named, int background
     if (run.bonus_stage) {
         slot = SLOT_BACK1;
     } else if (run.boss_stage) {
-        slot = level_position <= 61 ? SLOT_BACK2 : SLOT_BACK0;
+        slot = level_position < LAST_BOSS_POSITION ? SLOT_BACK2 : SLOT_BACK0;
     } else if (!named) {
         slot = SLOT_TITLE;
     }
@@ -113,7 +113,7 @@ void set_up_stage(StageRun& run, const char* name, int background, int song, int
         boss_dialogue_line = find_boss_dialogue(boss_index);
         run.state = STATE_BOSS_DIALOGUE;
     } else {
-        boss_index = -1;
+        boss_index = NO_BOSS;
     }
     flash_timer = 0;
     if (name == nullptr) {

@@ -103,11 +103,6 @@ static void clear_screen() {
     SDL_FillRect(screen, nullptr, 0);
 }
 
-static void draw_big_centred(const char* text, int y) {
-    const int n = length_of(text);
-    draw_big_text(text, n, 160 - (BIG_GLYPH_ADVANCE * n) / 2, y, BIG_FONT);
-}
-
 static void draw_overlay(int fade) {
     draw_faded_image(fade, black_surface, 0);
 }
@@ -182,7 +177,7 @@ void show_publisher_logo() {
 
 void show_licence_notice() {
     clear_screen();
-    draw_big_centred(licence_heading, 36);
+    draw_big_text_centered(licence_heading, 36, BIG_FONT);
     for (int i = 0; i < LICENCE_LINE_COUNT; i++)
         draw_small_text_centered(licence_lines[i], 52 + 12 * i, SMALL_FONT);
     present_frame();
@@ -223,9 +218,9 @@ void show_library_credits() {
 // ---- Memorial ----
 
 static void draw_memorial_lines() {
-    draw_big_centred(memorial_lines[0], 84);
-    draw_big_centred(memorial_lines[1], 112);
-    draw_big_centred(memorial_lines[2], 132);
+    draw_big_text_centered(memorial_lines[0], 84, BIG_FONT);
+    draw_big_text_centered(memorial_lines[1], 112, BIG_FONT);
+    draw_big_text_centered(memorial_lines[2], 132, BIG_FONT);
 }
 
 // Fade frames from level from in steps of step while the level stays above limit; returns 1
@@ -361,7 +356,7 @@ static int fade_team_heading(int from, int step, int count) {
     for (int i = 0, f = from; i < count; i++, f += step) {
         poll_input();
         if (input_event & CONFIRM) return 1;
-        draw_big_centred(TEAM_HEADING, 36);
+        draw_big_text_centered(TEAM_HEADING, 36, BIG_FONT);
         draw_overlay(f);
         present_frame();
         delay_ms(FADE_FRAME_MS);
@@ -392,7 +387,7 @@ void show_team_credits() {
         if (team_run.fade < 0) team_run.fade = 0;
         if (team_run.fade > 255) team_run.fade = 255;
         draw_overlay(team_run.fade);
-        draw_big_centred(TEAM_HEADING, 36);
+        draw_big_text_centered(TEAM_HEADING, 36, BIG_FONT);
         draw_team_credit_lines(team_run);
         if (!move_team_credit_lines(team_run)) {
             if (team_run.phase == TEAM_ARRIVING) {

@@ -2,13 +2,14 @@
 // library credits, the memorial, the team credits and the language choice. All but the logo
 // leave abort_screen cleared; the logo leaves it as it found it.
 #pragma once
+#include "platform/settings.h"  // LANGUAGE_COUNT
 
 constexpr int LICENCE_LINE_COUNT = 13;
 constexpr int LIBRARY_CREDIT_COUNT = 10;
 constexpr int MEMORIAL_LINE_COUNT = 3;
 constexpr int TEAM_CREDIT_ENTRIES = 43;
-constexpr int TEAM_CREDIT_PAGES = 10;
-constexpr int TEAM_TRANSLATION_PAGE = 6;  // pages 6 to 9 credit the four translations
+constexpr int TEAM_TRANSLATION_PAGE = 6;  // the pages from here on credit the translations
+constexpr int TEAM_CREDIT_PAGES = TEAM_TRANSLATION_PAGE + LANGUAGE_COUNT;
 constexpr int MEMORIAL_HOLD_POLLS = 30;
 
 extern const char* const licence_heading;

@@ -97,7 +97,7 @@ void draw_status_bar(int state, int boss_stage, int bonus_stage) {
     SDL_FillRect(screen, &strip, SDL_MapRGB(screen->format, 255, 255, 255));
     blit_whole(hud_piece_image, 2, 11);
     fill_bar(3, 12, health_bar_width(health_bar));
-    if (boss_stage && boss_index >= 0 && boss_index < 7) {
+    if (boss_stage && boss_known()) {
         blit_whole(hud_piece_image, 2, 21);
         fill_bar(3, 22, boss_bar_width(boss_health_bar, boss_full_hit_points(boss_index)));
         draw_small_text(boss_name(boss_index), BOSS_NAME_X, 21, 0);

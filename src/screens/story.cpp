@@ -48,7 +48,6 @@ constexpr int TAUNT_ANIM_FRAMES = 30;
 
 constexpr int ENDING_RAMP_FRAMES = 64;
 constexpr int ENDING_FADE_OUT_FRAMES = 63;
-constexpr int ENDING_SONG = 8;
 
 static const char* story_entry(int lang, int i) {
     if (lang < 0 || lang >= LANGUAGE_COUNT || i < 0 || i >= STORY_ENTRY_COUNT) return nullptr;
@@ -222,7 +221,7 @@ static void draw_taunt_frame(int y0) {
 
 void show_boss_taunt() {
     setup_boss();
-    boss.state = 1;
+    boss.state = POSE_IDLE;
     const int32_t* geometry = boss_geometry[boss_index];
     taunt_run = {0,
                  TAUNT_FADE_IN,
@@ -266,22 +265,17 @@ int ending_marked() {
     return 0;
 }
 
-static void draw_big_centred(const char* text, int y) {
-    const int n = text_length(text);
-    draw_big_text(text, n, 160 - (n * BIG_GLYPH_ADVANCE) / 2, y, STORY_BIG_FONT);
-}
-
 static void draw_ending_texts(int cheated) {
-    draw_big_centred("Kestrune", 40);
-    draw_big_centred("v1.1", 60);
-    draw_big_centred(game_text(ENDING_TEXT_CONGRATULATIONS), 152);
+    draw_big_text_centered(GAME_NAME, 40, STORY_BIG_FONT);
+    draw_big_text_centered(GAME_VERSION, 60, STORY_BIG_FONT);
+    draw_big_text_centered(game_text(ENDING_TEXT_CONGRATULATIONS), 152, STORY_BIG_FONT);
     char line[64];
     if (cheated) {
         std::snprintf(line, sizeof line, "%s", game_text(TEXT_CHEATER));
     } else {
         std::snprintf(line, sizeof line, "%s: %d", game_text(ENDING_TEXT_SCORE), score);
     }
-    draw_big_centred(line, 174);
+    draw_big_text_centered(line, 174, STORY_BIG_FONT);
 }
 
 static void draw_ending_mark() {
@@ -330,7 +324,7 @@ static int run_ending_frames(SDL_Surface* picture) {
 void show_ending(int cheated) {
     ending_run = {1, cheated, 0, ENDING_FIRST_FRAME};
     SDL_Surface* picture = load_bitmap(SLOT_STORY, "story12", 0);
-    Mix_Music* song = load_song(ENDING_SONG);
+    Mix_Music* song = load_song(MUS_ENDING);
     Mix_VolumeMusic(0);
     if (song) Mix_PlayMusic(song, -1);
     reset_pacing();

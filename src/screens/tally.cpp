@@ -13,7 +13,7 @@ constexpr int POINTS_WAIT_FRAMES = 30;
 constexpr int PERFECT_WAIT_FRAMES = 64;
 
 int world_bonus() {
-    return (level_position / 9 + 1) * 1000;
+    return (level_position / STAGES_PER_WORLD + 1) * 1000;
 }
 
 void step_bonus_ruby_tally() {

@@ -1,9 +1,11 @@
 // The game's texts in its four languages. Every table is language-major: entry n of
 // language l sits at l * entries + n.
 #pragma once
-#include "platform/settings.h"  // language
+#include "platform/settings.h"  // language, LANGUAGE_COUNT
 
-constexpr int LANGUAGE_COUNT = 4;  // English, German, French, Spanish
+// The window caption is the name and the version; the ending shows them as its title.
+constexpr char GAME_NAME[] = "Kestrune";
+constexpr char GAME_VERSION[] = "v1.1";
 constexpr int GAME_TEXT_COUNT = 56;
 constexpr int WORLD_NAME_COUNT = 7;
 

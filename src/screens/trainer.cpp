@@ -38,7 +38,6 @@ static_assert(sizeof trainer_scroll_text - 1 == TRAINER_SCROLL_LENGTH);
 
 namespace {
 
-constexpr int TRAINER_SONG = 8;  // "swamp2"
 constexpr int BAND_ALPHA = 128;
 constexpr int LOGO_Y = 26;
 constexpr int OPTIONS_Y = 128;
@@ -48,7 +47,6 @@ constexpr int DISPLAY_X = 224;
 constexpr int BOSS_DIGIT_X = 264;
 constexpr int SCROLL_Y = 216;
 constexpr int SCROLL_START_X = 319;
-constexpr int STAGES_PER_WORLD = 9;
 
 constexpr const char* option_labels[TRAINER_OPTION_COUNT] = {"INFINITE LIVES", "INFINITE TIME",
                                                              "VESSA STATUS", "START AT LEVEL"};
@@ -287,7 +285,7 @@ void draw_trainer(const TrainerScreen& s, const TrainerPictures& p) {
 
 void run_trainer_menu() {
     TrainerPictures pictures = load_trainer_pictures();
-    Mix_Music* song = load_song(TRAINER_SONG);
+    Mix_Music* song = load_song(MUS_ENDING);
     if (song) Mix_PlayMusic(song, -1);
     set_band_alpha(1);
     input_event = 0;

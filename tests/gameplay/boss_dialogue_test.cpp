@@ -7,8 +7,9 @@
 
 #include "platform/settings.h"
 
+// Every line keeps 8 pixels from both screen edges: at most 38 characters.
 TEST(BossDialogue, EveryLanguageHoldsSevenDialoguesThatFitTheScreen) {
-    for (int l = 0; l < BOSS_DIALOGUE_LANGUAGES; l++) {
+    for (int l = 0; l < LANGUAGE_COUNT; l++) {
         int dialogue = 0, lines = 0;
         for (int n = 0; n < BOSS_DIALOGUE_ENTRIES; n++) {
             const char* line = boss_dialogue[l * BOSS_DIALOGUE_ENTRIES + n];
@@ -22,7 +23,7 @@ TEST(BossDialogue, EveryLanguageHoldsSevenDialoguesThatFitTheScreen) {
             lines++;
             const size_t length = std::strlen(line);
             EXPECT_GT(length, 0u);
-            EXPECT_LE(length, 39u) << line;
+            EXPECT_LE(length, 38u) << line;
             for (const char* c = line; *c; c++) EXPECT_TRUE(*c >= 32 && *c <= 90) << line;
         }
         EXPECT_EQ(dialogue, 7) << "language " << l;
@@ -32,7 +33,7 @@ TEST(BossDialogue, EveryLanguageHoldsSevenDialoguesThatFitTheScreen) {
 
 TEST(BossDialogue, EachBossFindsItsFirstLineInEveryLanguage) {
     const int first[] = {0, 6, 12, 18, 24, 30, 36};
-    for (language = 0; language < BOSS_DIALOGUE_LANGUAGES; language++) {
+    for (language = 0; language < LANGUAGE_COUNT; language++) {
         for (int n = 0; n < 7; n++) EXPECT_EQ(find_boss_dialogue(n), first[n]) << language << n;
         EXPECT_EQ(find_boss_dialogue(-3), 0);
         EXPECT_EQ(find_boss_dialogue(7), 0) << "there is no eighth boss";

@@ -16,27 +16,13 @@
 #include "gameplay/items.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
-#include "platform/random.h"
 #include "platform/trig_tables.h"
 #include "support/frame_driver.h"
 #include "support/level_builder.h"
+#include "support/scripted_random.h"
+#include "support/wait_until.h"
 
 namespace {
-
-// The random numbers the game draws next; once they run out it gets 0.
-std::vector<int> script;
-size_t script_at = 0;
-int scripted_rand() {
-    return script_at < script.size() ? script[script_at++] : 0;
-}
-void script_rand(std::vector<int> values) {
-    script = std::move(values);
-    script_at = 0;
-    game_rand_source = scripted_rand;
-}
-int draws_taken() {
-    return int(script_at);
-}
 
 void open_arena(int floor_row = 24) {
     LevelBuilder b(40);
@@ -106,7 +92,8 @@ TEST(BossPatrol, SpeedsUpToItsLimitBrakesPastTheTurnPointAndTurns) {
     EXPECT_EQ(draws_taken(), 0) << "a boss facing away never draws for an action";
     // Past the turn point it brakes by one a call; the call that brings it to 0 or below
     // turns it with speed 0 and a turn point on the other side.
-    while (boss.x + 40 > 150) update_boss_ai();
+    ASSERT_GE(steps_until([] { return boss.x + 40 <= 150; }, update_boss_ai, 200), 0)
+        << "the boss never passed its turn point";
     script_rand({50});
     int calls = 0;
     while (boss.facing == 1 && calls < 100) {
@@ -208,7 +195,7 @@ TEST(Boss1, TheThrowEndsWithACurvingShotAndTheChargeRunsAtTwiceItsLimit) {
     ASSERT_EQ(boss.state, 3);
     const int x_before = boss.x;
     for (int frame = 0; frame < 100 && boss.state == 3; frame++) step_boss_animation(1);
-    EXPECT_EQ(boss.state, 2);
+    EXPECT_EQ(boss.state, 2) << "the charge never ended";
     EXPECT_EQ(boss.speed, 0);
     EXPECT_EQ(x_before - boss.x, 1 + 35 * 2) << "one frame at its walking speed, then twice it";
 }
@@ -505,7 +492,7 @@ TEST(Boss4, TheRoarDropsItsRocksOnceQuakesAndBurrows) {
     EXPECT_EQ(boss_rage, 32);
     EXPECT_EQ(boss.state, 5) << "it burrows";
     for (int frame = 0; frame < 250 && boss.state == 5; frame++) step_boss_animation(1);
-    EXPECT_EQ(boss.state, 1);
+    EXPECT_EQ(boss.state, 1) << "it never came up again";
 }
 
 TEST(Boss5, HoldsItsShotThroughTheThrowAndLetsItBounceAway) {
@@ -571,7 +558,7 @@ TEST(Boss5, JumpsOnlyAtSpeedFiveOnAnOddDrawAndLandsAfterSixtyFourFrames) {
         frames++;
         top = std::min(top, boss.y);
     }
-    EXPECT_EQ(boss.state, 2);
+    EXPECT_EQ(boss.state, 2) << "the jump never landed";
     EXPECT_EQ(boss.y, home);
     EXPECT_EQ(between, 64);
     EXPECT_EQ(home - top, 28);

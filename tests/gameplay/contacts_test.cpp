@@ -273,6 +273,38 @@ TEST(BossContact, BodyCostsThreeHealthOrTwoWhenProtected) {
     EXPECT_EQ(player.health, 5);
 }
 
+// The grid's rows fall into mask rows 4 (her feet), 3, 2 and 1 of a boss at (100, 60) with
+// her at (100, 60); a weak spot is a stomp only in the feet row, anywhere higher it is nothing.
+TEST(BossContact, AWeakSpotIsAStompOnlyUnderHerFeet) {
+    struct Case {
+        const char* what;
+        int weak_row;
+        int hit_points, jump_velocity, frame;
+    };
+    const Case cases[] = {
+        {"under her feet: a stomp", 4, 92, 22, 7},
+        {"at her waist: nothing", 3, 96, -5, 0},
+        {"at her chest: nothing", 2, 96, -5, 0},
+        {"at her head: nothing", 1, 96, -5, 0},
+    };
+    for (const Case& c : cases) {
+        boss_stage_with_boss(100, 60);
+        boss_phase_threshold = 72;
+        boss.facing = 1;  // frame 0 of the masks
+        use_uniform_boss_masks(40, 16, MASK_EMPTY);
+        for (int column = 0; column < 4; ++column)
+            set_boss_mask_cell(0, c.weak_row, column, MASK_WEAK_SPOT);
+        put_heroine(100, 60);
+        player.frame = 0;
+        jump_velocity = -5;
+        touch_boss(0);
+        EXPECT_EQ(boss.hit_points, c.hit_points) << c.what;
+        EXPECT_EQ(jump_velocity, c.jump_velocity) << c.what;
+        EXPECT_EQ(player.frame, c.frame) << c.what;
+        EXPECT_EQ(player.health, 5) << c.what;
+    }
+}
+
 TEST(BossContact, Boss4StrikesOneWidthFurtherOnItsFacingSide) {
     // The boss covers x 200..279; the heroine stands clear of it on one side.
     struct Case {
@@ -464,7 +496,7 @@ TEST(EnemyContact, FallingOntoAnEnemyStompsItDuringTheUpdate) {
         run_frame(0);
         ++frames;
     }
-    EXPECT_EQ(enemies[0].kind, -1);
+    EXPECT_EQ(enemies[0].kind, -1) << "she never stomped the enemy";
     EXPECT_EQ(score, 50);
     EXPECT_GT(jump_velocity, 0);
     EXPECT_EQ(player.health, 5);

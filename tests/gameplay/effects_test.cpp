@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "platform/video.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(Debris, PiecesSlowSidewaysFallFasterAndLeaveBelowTheScreen) {
         ++updates;
         for (int i = 0; i < debris.count; ++i) EXPECT_LE(debris.y[i], 240);
     }
-    EXPECT_EQ(debris.count, 0);
+    EXPECT_EQ(debris.count, 0) << "the debris never left the screen";
 }
 
 TEST(FlyingRubies, RiseThirtySixPixelsThenFallUpToFourOrEightWhileDying) {
@@ -113,14 +114,17 @@ TEST(FlyingRubies, RiseThirtySixPixelsThenFallUpToFourOrEightWhileDying) {
         int highest = 100;
         int fastest = 0;
         int previous = 100;
-        while (flying_ruby_count > 0) {
-            update_popped_items();
-            if (flying_ruby_count == 0) break;
-            const int y = flying_rubies[0].y;
-            if (y < highest) highest = y;
-            if (y - previous > fastest) fastest = y - previous;
-            previous = y;
-        }
+        const int updates = steps_until([] { return flying_ruby_count == 0; },
+                                        [&] {
+                                            update_popped_items();
+                                            if (flying_ruby_count == 0) return;
+                                            const int y = flying_rubies[0].y;
+                                            if (y < highest) highest = y;
+                                            if (y - previous > fastest) fastest = y - previous;
+                                            previous = y;
+                                        },
+                                        1000);
+        ASSERT_GE(updates, 0) << "the ruby never left the screen";
         EXPECT_EQ(highest, 64);
         EXPECT_EQ(fastest, dying_now ? 8 : 4);
         EXPECT_GT(previous, 231);

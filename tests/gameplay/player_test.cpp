@@ -293,7 +293,7 @@ TEST(HeroineHazards, PitUnderTheWholeBodyKillsAtOnceAndTheFallStopsAfter253) {
         run_frame(0);
         ++frames;
     }
-    ASSERT_EQ(dying, 1);
+    ASSERT_EQ(dying, 1) << "she never died in the pit";
     EXPECT_EQ(hurt_bounce, 0);
     EXPECT_EQ(death_fall, 24);
     EXPECT_EQ(jump_velocity, 0);
@@ -461,7 +461,7 @@ TEST(HeroineStage, LevelDoneWalksHerOutUnhurtAndStopsPastTheEnd) {
     done.state = STATE_LEVEL_DONE;
     int result = 0;
     for (int i = 0; i < 300 && result == 0; ++i) result = run_frame(0, done);
-    EXPECT_EQ(result, PLAYER_FINISHED);
+    EXPECT_EQ(result, PLAYER_FINISHED) << "the stage never finished";
     EXPECT_EQ(dying, 0);
     const int x = player.x;
     EXPECT_EQ(run_frame(0, done), 0);

@@ -243,9 +243,10 @@ bool processor_has_avx2() {
 
 // Both builds of the presenters (the portable one and, where the processor has it, the AVX2
 // one) against the references, on frames whose rows end exactly at the pitch (a read or write
-// past a row shows under the sanitizers) and on 16-byte aligned output rows (the antialiased
-// presenter at 16 bits then writes past the cache). The masks other than the usual ones take
-// the averaging that does not rely on even channels (at 24 bits, the portable code).
+// past a row shows under the sanitizers) and on 16-byte aligned output rows as well as unaligned
+// ones (the wide antialiased code stores 32-byte runs, which need not be aligned). The masks other
+// than the usual ones take the averaging that does not rely on even channels (at 24 bits, the
+// portable code).
 struct PathCase {
     const char* name;
     Presenter which;
@@ -320,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"wide_scale2x16_two_colours", SCALE2X, 2, 2, 1, 6, 10, 0},
         PathCase{"wide_scale2x16_three_colours", SCALE2X, 2, 3, 1, 0, 0, 0},
         PathCase{"wide_scale2x24", SCALE2X, 3, 3, 1, 0, 0, 0},
-        PathCase{"wide_antialiased16_streamed", ANTIALIASED, 2, 0, 1, 0, 16, MASK16},
+        PathCase{"wide_antialiased16_aligned", ANTIALIASED, 2, 0, 1, 0, 16, MASK16},
         PathCase{"wide_antialiased16_unaligned", ANTIALIASED, 2, 3, 1, 6, 10, MASK16},
         PathCase{"wide_antialiased16_odd_mask", ANTIALIASED, 2, 0, 1, 0, 0, ODD_MASK16},
         PathCase{"wide_antialiased24_aligned", ANTIALIASED, 3, 0, 1, 0, 16, MASK24},

@@ -179,6 +179,7 @@ TEST(Timer, WaitLengthsEndWhereTheSpinEnds) {
         {"inside the slot", 1000 * tpm + 5, 1000, 1017, 17 * tpm - 5},
         {"last tick before the end", 1017 * tpm - 1, 1000, 1017, 1},
         {"clock at the end", 1017 * tpm, 1000, 1017, 0},
+        {"one tick past the end", 1017 * tpm + 1, 1000, 1017, 0},
         {"clock below the slot's first millisecond", 999 * tpm, 1000, 1017, 0},
         {"clock wrapped to a small value", 3 * tpm, 582600, 582617, 0},
         {"slot end past the wrap: the wait ends with the wrap", 582600u * tpm, 582600, 582617,

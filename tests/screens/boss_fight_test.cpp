@@ -1,9 +1,13 @@
 // Boss stages played through the real stage loop on the generated data set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gameplay/attempt.h"
 #include "gameplay/blocks.h"
@@ -12,18 +16,23 @@
 #include "gameplay/boss_dialogue.h"
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
+#include "gameplay/draw_boss.h"
+#include "gameplay/draw_map.h"
 #include "gameplay/enemies.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "platform/archive.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/tile_tables.h"
 #include "platform/tileset.h"
+#include "platform/video.h"
 #include "support/boss_pictures.h"
 #include "support/boss_players.h"
 #include "support/game_driver.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -49,6 +58,9 @@ void start_boss_stage(GameDriver& game, int world) {
     player.health = 5;
     game.start_stage(name, world == 7 ? 6 : 3, 6, world - 1, STATE_GET_READY, 160);
 }
+
+// Frames a fight may take at most before a test gives up on it.
+constexpr int FIGHT_FRAMES = 20000;
 
 void skip_to_play(GameDriver& game) {
     game.press(PAD_FIRE);
@@ -79,6 +91,110 @@ TEST(BossFight, TheDialogueRunsLineByLineToItsEnd) {
     EXPECT_EQ(boss_dialogue_text(), nullptr);
 }
 
+// The screen's pixels that one drawing call changes. It draws over two fills, so that a pixel
+// of the same colour as one fill still counts.
+std::vector<bool> pixels_drawn_by(const std::function<void()>& draw) {
+    std::vector<bool> drawn(SCREEN_W * SCREEN_H, false);
+    for (const Uint8 level : {0, 255}) {
+        const Uint32 fill = SDL_MapRGB(screen->format, level, level, level);
+        SDL_FillRect(screen, nullptr, fill);
+        draw();
+        SDL_LockSurface(screen);
+        const int bytes = screen->format->BytesPerPixel;
+        for (int y = 0; y < SCREEN_H; y++) {
+            const uint8_t* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
+            for (int x = 0; x < SCREEN_W; x++) {
+                Uint32 value = 0;
+                std::memcpy(&value, row + x * bytes, bytes);
+                if (value != fill) drawn[y * SCREEN_W + x] = true;
+            }
+        }
+        SDL_UnlockSurface(screen);
+    }
+    return drawn;
+}
+
+// Every line of every boss's dialogue, in every language, stays inside x 8 to 312 and clear of
+// the other speaker: its text box (8 pixels a character, 8 rows, 12 rows above its speaker, on
+// the speaker's side) does not touch a pixel that the other speaker shows in any frame of the
+// dialogue, with both at their start places in the real boss stage. KESTRUNE_SCREENSHOTS
+// gets a picture of each line.
+TEST(BossFight, EveryDialogueLineStaysClearOfTheOtherSpeaker) {
+    const char* dir = std::getenv("KESTRUNE_SCREENSHOTS");
+    GameDriver game;
+    for (int world = 1; world <= 7; world++) {
+        start_boss_stage(game, world);
+        ASSERT_EQ(game.run.state, STATE_BOSS_DIALOGUE) << "world " << world;
+        ASSERT_NE(boss_frames, nullptr) << "the real pictures of boss " << boss_index;
+        // The boss loops its idle frames while the lines are read: gather every frame's pixels.
+        std::vector<bool> boss_shows(SCREEN_W * SCREEN_H, false);
+        std::vector<bool> heroine_shows(SCREEN_W * SCREEN_H, false);
+        const int loop = boss_state_frame_count(1) * BOSS_STEP_FRAMES;
+        for (int frame = 0; frame <= loop; frame++) {
+            const std::vector<bool> b =
+                pixels_drawn_by([] { draw_boss(STATE_BOSS_DIALOGUE, camera_x); });
+            const std::vector<bool> h =
+                pixels_drawn_by([] { draw_player(STATE_BOSS_DIALOGUE, 1); });
+            for (int i = 0; i < SCREEN_W * SCREEN_H; i++) {
+                if (b[i]) boss_shows[i] = true;
+                if (h[i]) heroine_shows[i] = true;
+            }
+            game.run_frames(1);
+            ASSERT_EQ(game.run.state, STATE_BOSS_DIALOGUE);
+        }
+        ASSERT_NE(std::count(boss_shows.begin(), boss_shows.end(), true), 0) << "boss drawn";
+        ASSERT_NE(std::count(heroine_shows.begin(), heroine_shows.end(), true), 0)
+            << "heroine drawn";
+        const int chase = boss_index == RIVUDI;
+        const int first = boss_dialogue_line;
+        for (int lang = 0; lang < LANGUAGE_COUNT; lang++) {
+            language = lang;
+            for (int n = find_boss_dialogue(boss_index);
+                 boss_dialogue[lang * BOSS_DIALOGUE_ENTRIES + n]; n++) {
+                const char* text = boss_dialogue[lang * BOSS_DIALOGUE_ENTRIES + n];
+                const int length = int(std::strlen(text));
+                const bool boss_speaks = n % 2 == 0;
+                const bool on_right = boss_speaks != bool(chase);
+                const int x0 = on_right ? 312 - 8 * length : 8, x1 = x0 + 8 * length;
+                const int y0 = (boss_speaks ? boss.y : player.y) - 12, y1 = y0 + 8;
+                const std::vector<bool>& other = boss_speaks ? heroine_shows : boss_shows;
+                SCOPED_TRACE(testing::Message() << "language " << lang << ", boss " << boss_index
+                                                << ", line " << n << " \"" << text << "\"");
+                EXPECT_GE(x0, 8) << "no margin on the left";
+                EXPECT_LE(x1, 312) << "no margin on the right";
+                boss_dialogue_line = n;
+                const std::vector<bool> line = pixels_drawn_by(draw_boss_dialogue_line);
+                int outside = 0, over = 0, over_x = 0, over_y = 0;
+                for (int y = 0; y < SCREEN_H; y++)
+                    for (int x = 0; x < SCREEN_W; x++) {
+                        const bool in_box = x >= x0 && x < x1 && y >= y0 && y < y1;
+                        if (line[y * SCREEN_W + x] && !in_box) outside++;
+                        if (in_box && other[y * SCREEN_W + x] && over++ == 0) {
+                            over_x = x;
+                            over_y = y;
+                        }
+                    }
+                EXPECT_NE(std::count(line.begin(), line.end(), true), 0) << "the line is drawn";
+                EXPECT_EQ(outside, 0) << "the line is drawn outside its box";
+                EXPECT_EQ(over, 0) << "the line's box covers " << over << " pixels of the "
+                                   << (boss_speaks ? "heroine" : "boss") << ", the first at "
+                                   << over_x << ", " << over_y;
+                if (dir) {
+                    game.run_frames(1);
+                    char name[64];
+                    std::snprintf(name, sizeof name, "/dialogue_boss%d_lang%d_line%02d.bmp",
+                                  boss_index, lang, n);
+                    game.save_screen(dir + std::string(name));
+                }
+            }
+        }
+        language = 0;
+        boss_dialogue_line = first;
+        game.running = 0;
+        game.outcome = leave_stage(game.run);
+    }
+}
+
 // One frame of the first boss's fight. She blinks as after a respawn all fight long: the script
 // needs no dodging, and stomps and shots count as ever.
 void play_boss0_frame(GameDriver& game, Boss0Player& heroine) {
@@ -100,7 +216,7 @@ TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSumma
     player_weapon = 1;
     Boss0Player heroine;
     int frames = 0, hopper_releases = 0, stomps = 0, shot_hits = 0;
-    while (game.running && boss.hit_points > 0 && frames < 20000) {
+    while (game.running && boss.hit_points > 0 && frames < FIGHT_FRAMES) {
         const int before = boss.hit_points;
         const bool hoppers_before = boss_substate == 2;
         play_boss0_frame(game, heroine);
@@ -150,7 +266,7 @@ TEST(BossFight, TheChaseEndsWithTheLastRubyAndTheStageReachesItsSummary) {
     const int lives_before = lives;
     ChaseRunner runner;
     int frames = 0;
-    while (game.running && boss.hit_points > 0 && frames < 20000) {
+    while (game.running && boss.hit_points > 0 && frames < FIGHT_FRAMES) {
         play_chase_frame(game, runner);
         frames++;
         ASSERT_EQ(lives, lives_before) << "she lost a life at x " << player.x;
@@ -218,19 +334,26 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
     Boss0Player heroine;
     for (int i = 0; i < 90; i++) play_boss0_frame(game, heroine);
     shot("boss0_fight");
-    while (game.running && boss.flash == 0) play_boss0_frame(game, heroine);
+    auto play_first_boss_until = [&](auto done) {
+        return steps_until([&] { return !game.running || done(); },
+                           [&] { play_boss0_frame(game, heroine); }, FIGHT_FRAMES);
+    };
+    ASSERT_GE(play_first_boss_until([] { return boss.flash != 0; }), 0)
+        << "the first boss was never hit";
     game.run_frames(1);
     shot("boss0_hit_flash_1");
     game.run_frames(4);
     shot("boss0_hit_flash_2");
-    while (game.running && boss_substate != 2 && boss.hit_points > 0)
-        play_boss0_frame(game, heroine);
+    ASSERT_GE(play_first_boss_until([] { return boss_substate == 2 || boss.hit_points == 0; }), 0)
+        << "the first boss never released its hoppers";
     game.run_frames(2);
     shot("boss0_hoppers");
-    while (game.running && boss.hit_points > 0) play_boss0_frame(game, heroine);
+    ASSERT_GE(play_first_boss_until([] { return boss.hit_points == 0; }), 0)
+        << "the first boss was never beaten";
     game.run_frames(1);
     shot("boss0_defeat_burst");
-    game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200);
+    EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200))
+        << "the stage never finished after the defeat";
     game.run_frames(40);
     shot("boss0_well_done");
     game.running = 0;
@@ -243,10 +366,16 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
     ChaseRunner runner;
     for (int i = 0; i < 400; i++) play_chase_frame(game, runner);
     shot("boss6_chase");
-    while (game.running && boss.state != 3 && boss.hit_points > 0) play_chase_frame(game, runner);
+    auto play_chase_until = [&](auto done) {
+        return steps_until([&] { return !game.running || done(); },
+                           [&] { play_chase_frame(game, runner); }, FIGHT_FRAMES);
+    };
+    ASSERT_GE(play_chase_until([] { return boss.state == 3 || boss.hit_points == 0; }), 0)
+        << "the last boss never lunged";
     for (int i = 0; i < 30; i++) play_chase_frame(game, runner);
     shot("boss6_lunge");
-    while (game.running && boss.hit_points > 0) play_chase_frame(game, runner);
+    ASSERT_GE(play_chase_until([] { return boss.hit_points == 0; }), 0)
+        << "the last boss was never beaten";
     game.run_frames(1);
     shot("boss6_defeat_burst");
     EXPECT_EQ(boss.hit_points, 0);

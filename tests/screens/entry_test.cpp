@@ -1,16 +1,20 @@
 // The command line, the route after loading, and the real program run from start-up to exit.
 #include "screens/entry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio_fixtures.h"
@@ -148,19 +152,19 @@ struct ProgramRun {
     std::string output;
 };
 
-// env: a prefix for the program, such as "env -u DISPLAY ".
-ProgramRun run_program(const std::string& folder, const std::string& args,
-                       const std::string& env = "") {
-    const std::string command = "cd '" + folder + "' && " + env + "'" KESTRUNE_GAME "' " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    ProgramRun run{-1, ""};
-    if (pipe == nullptr) return run;
-    char buffer[256];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    return run;
+// How long a run of the program may take before the test gives up on it and kills it: a guard
+// against a program that hangs, not a measure of its speed.
+constexpr int PROGRAM_DEADLINE_S = 120;
+
+// The words of a command line.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> split;
+    for (std::string rest = line; !rest.empty();) {
+        const size_t space = rest.find(' ');
+        split.push_back(rest.substr(0, space));
+        rest = space == std::string::npos ? "" : rest.substr(space + 1);
+    }
+    return split;
 }
 
 // Whether process pid has a file open whose path ends with name.
@@ -176,42 +180,94 @@ bool has_open_file(pid_t pid, const std::string& name) {
     return false;
 }
 
+// The program started in a folder, its standard output on a pipe that does not block.
+struct Program {
+    pid_t pid = 0;  // 0 when it could not be started
+    int out = -1;
+    int status = 0;
+    bool exited = false;
+    ProgramRun run{-1, ""};
+
+    Program(const std::string& folder, std::vector<std::string> args) {
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+        const std::string previous = std::filesystem::current_path().string();
+        std::filesystem::current_path(folder);
+        std::vector<char*> argv{const_cast<char*>(KESTRUNE_GAME)};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, KESTRUNE_GAME, &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+        std::filesystem::current_path(previous);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_fds[1]);
+        out = pipe_fds[0];
+        fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
+    }
+    ~Program() {
+        if (out >= 0) close(out);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Takes what the program has written so far.
+    void read_output() {
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(out, buffer, sizeof buffer)) > 0) run.output.append(buffer, size_t(n));
+    }
+    // Waits, reading its output, until the program has exited or reached() holds; true when it
+    // exited. A program that does neither by the deadline is killed, and the test fails saying
+    // what it did not do.
+    template <typename Reached>
+    bool wait(const char* awaited, Reached reached) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(PROGRAM_DEADLINE_S);
+        while (!exited) {
+            read_output();
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+            if (exited || reached()) break;
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the program did not " << awaited << " within "
+                              << PROGRAM_DEADLINE_S << " s; it was killed";
+                kill(pid, SIGKILL);
+                exited = waitpid(pid, &status, 0) == pid;
+                break;
+            }
+            usleep(1000);
+        }
+        return exited;
+    }
+    // The run once the program has ended.
+    ProgramRun finish() {
+        read_output();
+        if (exited && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        return run;
+    }
+};
+
+// Runs the program until it ends by itself.
+ProgramRun run_program(const std::string& folder, const std::string& args) {
+    Program program(folder, words(args));
+    if (program.pid == 0) return program.run;
+    program.wait("end", [] { return false; });
+    return program.finish();
+}
+
 // Runs the program until it reaches the title, then closes its window (SDL turns SIGTERM into
 // the quit event once its video is up, and the archives are opened after that).
 ProgramRun run_program_to_title(const std::string& folder, std::vector<std::string> args) {
-    ProgramRun run{-1, ""};
-    int out[2];
-    if (pipe(out) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string previous = std::filesystem::current_path().string();
-    std::filesystem::current_path(folder);
-    std::vector<char*> argv{const_cast<char*>(KESTRUNE_GAME)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, KESTRUNE_GAME, &actions, nullptr, argv.data(), environ);
-    std::filesystem::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return run;
+    Program program(folder, std::move(args));
+    if (program.pid == 0) return program.run;
+    const pid_t pid = program.pid;
+    if (!program.wait("reach the title", [&] { return has_open_file(pid, "/data/title.zda"); })) {
+        kill(pid, SIGTERM);
+        program.wait("end after its window was closed", [] { return false; });
     }
-    int status = 0;
-    bool exited = false;
-    while (!exited && !has_open_file(pid, "/data/title.zda"))
-        exited = waitpid(pid, &status, WNOHANG) == pid;
-    if (!exited) kill(pid, SIGTERM);
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, size_t(n));
-    close(out[0]);
-    if (!exited) waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    return run;
+    return program.finish();
 }
 
 const char* const HELP_TEXT =
@@ -230,11 +286,12 @@ const char* const HELP_TEXT =
 TEST(Program, HelpPrintsElevenLinesAndExitsZero) {
     // An empty folder: "-h" ends the program before any file is looked at. No display and no
     // video driver chosen, as in a terminal without one: the help comes before the video.
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
     ScratchFolder folder;
     for (const char* args : {"-h", "-aa -b24 -h", "-h -t", "-nonsense -h"}) {
         SCOPED_TRACE(args);
-        const ProgramRun run =
-            run_program(folder.path.string(), args, "env -u DISPLAY -u SDL_VIDEODRIVER ");
+        const ProgramRun run = run_program(folder.path.string(), args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, HELP_TEXT);
     }
@@ -271,13 +328,7 @@ TEST(Program, StartsUpAndShutsDownInEveryVideoMode) {
     for (const char* args : {"", "-b24", "-x2", "-aa", "-aa -b24", "-s2x", "-s2x -b24", "-fs",
                              "-a11 -mgfx", "-unknown -x2 -w"}) {
         SCOPED_TRACE(args);
-        std::vector<std::string> split;
-        for (std::string rest = args; !rest.empty();) {
-            const size_t space = rest.find(' ');
-            split.push_back(rest.substr(0, space));
-            rest = space == std::string::npos ? "" : rest.substr(space + 1);
-        }
-        const ProgramRun run = run_program_to_title(folder.path.string(), split);
+        const ProgramRun run = run_program_to_title(folder.path.string(), words(args));
         EXPECT_EQ(run.status, 0);
         // A clean start and shutdown prints nothing.
         EXPECT_EQ(run.output, "");

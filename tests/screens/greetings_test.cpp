@@ -9,7 +9,9 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -113,6 +115,35 @@ bool row_has_light(int y) {
         SDL_UnlockSurface(screen);
     }
     return false;
+}
+
+// The pixels of the screen's rows y to y + height - 1.
+std::vector<uint32_t> screen_rows(int y, int height) {
+    std::vector<uint32_t> pixels;
+    SDL_LockSurface(screen);
+    for (int row = y; row < y + height; row++)
+        for (int x = 0; x < 320; x++)
+            pixels.push_back(get_pixel(static_cast<const uint8_t*>(screen->pixels) +
+                                           row * screen->pitch + x * screen->format->BytesPerPixel,
+                                       screen->format->BytesPerPixel));
+    SDL_UnlockSurface(screen);
+    return pixels;
+}
+
+// Each name of a page stands centred on its row: from x = 160 - 4 * its length.
+TEST(Greetings, EachNameIsCentredOnItsRow) {
+    GameDriver game{std::vector<std::string>{}};
+    for (int first : {0, 140, 280}) {
+        SCOPED_TRACE(first);
+        draw_greetings(GreetingsScreen{92, first, 10, 50, 0});
+        const std::vector<uint32_t> shown = screen_rows(84, 100);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        for (int i = 0; i < 10 && first + i < GREETING_COUNT; i++) {
+            const char* name = greeting_names[first + i];
+            draw_small_text(name, 160 - 4 * int(std::strlen(name)), 84 + 10 * i, 0);
+        }
+        EXPECT_TRUE(screen_rows(84, 100) == shown);
+    }
 }
 
 TEST(Greetings, TheLastPageShowsTheLastNameAlone) {

@@ -36,6 +36,7 @@
 namespace {
 
 constexpr int FRAME_LIMIT = 40000;  // frames any one run may take before the test gives up
+constexpr int CLOSE_LIMIT = 1000;   // frames a run may take to end once the window is closed
 
 // What the scripted player does in one run, frame by frame: sets the buttons held next frame.
 using Player = std::function<void(const StageRun&)>;
@@ -72,6 +73,7 @@ int directed_run(const char* name, int background, int song, int tileset, int st
     visits.push_back({name ? name : "", start_state, level_position, 0, {run.state}});
     Player player = players.empty() ? Player() : players.front();
     if (!players.empty()) players.pop_front();
+    int closed_at = -1;
     for (int frame = 0;; frame++) {
         if (!player || frame > FRAME_LIMIT) {
             // Nothing more to do: the player closes the window.
@@ -80,6 +82,12 @@ int directed_run(const char* name, int background, int song, int tileset, int st
                               << " lives " << lives << " state " << run.state;
             quit_requested = abort_screen = 1;
             player = nullptr;
+            if (closed_at < 0) closed_at = frame;
+            if (frame - closed_at > CLOSE_LIMIT) {
+                ADD_FAILURE() << "run " << visits.size() << " did not end within " << CLOSE_LIMIT
+                              << " frames of closing the window, state " << run.state;
+                break;
+            }
         } else {
             player(run);
         }

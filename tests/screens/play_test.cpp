@@ -114,7 +114,7 @@ TEST(PlayFade, ClearsAfterGetReadyAndTheBonusFlash) {
         step_play_fade(run);
         frames++;
     }
-    EXPECT_EQ(run.fade, -1);
+    EXPECT_EQ(run.fade, -1) << "the fade never ended";
     EXPECT_EQ(frames, 32);
     run.fade = 4;
     frames = 0;

@@ -690,7 +690,7 @@ TEST_P(RendererTest, BossDialogueLinesStandAboveTheirSpeakers) {
         {"boss line in the arena", 0, 2, 312 - 8 * 37, 132},
         {"heroine line in the arena", 0, 3, 8, 164},
         {"boss line in the chase", 6, 36, 8, 132},
-        {"heroine line in the chase", 6, 37, 312 - 8 * 29, 164},
+        {"heroine line in the chase", 6, 37, 312 - 8 * 27, 164},
     };
     for (const Case& c : cases) {
         boss_index = c.boss;

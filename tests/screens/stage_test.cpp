@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -191,12 +192,15 @@ TEST(StageLoop, DeathFadesHoldsThenCostsALife) {
         5));
     EXPECT_EQ(fades[0], 252);
     // 252 down to 128 by 4, held while the hold counts 112 down, then down to 0.
-    int first_128 = 0;
-    while (fades[first_128] != 128) first_128++;
+    const int first_128 = int(std::find(fades.begin(), fades.end(), 128) - fades.begin());
+    ASSERT_LT(first_128, int(fades.size())) << "the fade never reached 128";
     EXPECT_EQ(first_128, 31);
-    int last_128 = first_128;
-    while (fades[last_128 + 1] == 128) last_128++;
+    const int last_128 =
+        int(std::find_if(fades.begin() + first_128, fades.end(), [](int f) { return f != 128; }) -
+            fades.begin()) -
+        1;
     EXPECT_EQ(last_128 - first_128, 112);
+    ASSERT_LT(last_128 + 32, int(fades.size())) << "the fade held 128 to the end";
     EXPECT_EQ(fades[last_128 + 32], 0);
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(dying, 0);

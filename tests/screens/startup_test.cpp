@@ -13,6 +13,7 @@
 
 #include "platform/archive.h"
 #include "platform/font.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "screens/stage.h"
@@ -122,6 +123,37 @@ TEST_F(StartupScreens, TheMemorialFadesHoldsThirtyPollsAndFades) {
     start_poll_script(release_at(PAD_START, {5, 10}));
     show_memorial();
     EXPECT_EQ(poll_count(), 6 + 5 + 30);
+}
+
+// The pixels of the screen's rows y to y + height - 1.
+std::vector<uint32_t> screen_rows(int y, int height) {
+    std::vector<uint32_t> pixels;
+    SDL_LockSurface(screen);
+    for (int row = y; row < y + height; row++)
+        for (int x = 0; x < 320; x++)
+            pixels.push_back(get_pixel(static_cast<const uint8_t*>(screen->pixels) +
+                                           row * screen->pitch + x * screen->format->BytesPerPixel,
+                                       screen->format->BytesPerPixel));
+    SDL_UnlockSurface(screen);
+    return pixels;
+}
+
+// The memorial's lines stand centred in the big font: from x = 160 - (15 * length) / 2.
+TEST_F(StartupScreens, TheMemorialLinesStandCentred) {
+    const int ys[MEMORIAL_LINE_COUNT] = {84, 112, 132};
+    std::vector<uint32_t> shown;
+    start_poll_script([&](int poll, PadButtons& buttons) {
+        buttons.fill(0);
+        if (poll == 31) shown = screen_rows(84, 64);  // the hold: the lines without the overlay
+    });
+    show_memorial();
+    ASSERT_FALSE(shown.empty()) << "the hold was never polled";
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    for (int i = 0; i < MEMORIAL_LINE_COUNT; i++) {
+        const int length = int(std::strlen(memorial_lines[i]));
+        draw_big_text(memorial_lines[i], 0, 160 - (15 * length) / 2, ys[i], 3);
+    }
+    EXPECT_TRUE(screen_rows(84, 64) == shown);
 }
 
 TEST_F(StartupScreens, TheLogoWaitsForItsSlideThenEndsOnStartOrWithItsJingle) {

@@ -4,8 +4,10 @@
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/attempt.h"
@@ -14,11 +16,17 @@
 #include "gameplay/cheats.h"
 #include "gameplay/contacts.h"
 #include "gameplay/player.h"
+#include "platform/archive.h"
+#include "platform/font.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "platform/video.h"
+#include "story_layout.h"
 #include "support/game_driver.h"
 #include "support/poll_script.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -89,12 +97,10 @@ TEST(StoryPage, TheFirstColumnAndTheTypingFollowTheLines) {
     // the next one turns it.
     StoryPage page{};
     begin_story_page(page, l33.c_str(), l13.c_str());
-    int frames = 0;
-    while (page.typed < page.total) {
-        EXPECT_EQ(advance_story_page(page, 0), 0);
-        frames++;
-    }
-    EXPECT_EQ(frames, 46);
+    EXPECT_EQ(steps_until([&] { return page.typed >= page.total; },
+                          [&] { EXPECT_EQ(advance_story_page(page, 0), 0); }, 1000),
+              46)
+        << "-1: the page never finished typing";
     begin_story_page(page, l33.c_str(), l13.c_str());
     for (int i = 0; i < 20; i++) advance_story_page(page, 0);
     EXPECT_EQ(advance_story_page(page, INPUT_FIRE), 0);
@@ -155,10 +161,11 @@ TEST(BossTaunt, TheIdleFramesChangeEveryThirtyFramesAndWrap) {
 
 TEST(Ending, ThePromptBlinksAndCheatsLeaveTheirMark) {
     // The first main frame counts 257: hidden for 15 frames, then 16 shown and 16 hidden.
-    int shown_from = 0;
-    for (int c = ENDING_FIRST_FRAME + 1; !shown_from; c++)
-        if (ending_prompt_visible(c)) shown_from = c;
-    EXPECT_EQ(shown_from - ENDING_FIRST_FRAME - 1, 15);
+    int shown_from = ENDING_FIRST_FRAME + 1;
+    const int hidden =
+        steps_until([&] { return ending_prompt_visible(shown_from); }, [&] { shown_from++; }, 1000);
+    ASSERT_GE(hidden, 0) << "the prompt never showed";
+    EXPECT_EQ(hidden, 15);
     for (int c = shown_from; c < shown_from + 16; c++) EXPECT_TRUE(ending_prompt_visible(c));
     for (int c = shown_from + 16; c < shown_from + 32; c++) EXPECT_FALSE(ending_prompt_visible(c));
 
@@ -226,6 +233,108 @@ TEST_F(StoryScreens, TheEndingRaisesTheSongAndLowersItAgainBeforeItStops) {
     EXPECT_EQ(Mix_VolumeMusic(-1), 100 >> 6);
     EXPECT_FALSE(ending_run.active);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The ending writes its title, version, congratulations, score (or "CHEATER!" with the mark) and
+// prompt over the last story picture; in every language, with the widest score, none of them
+// touches a pixel of the boxes in which the generator put the sisters. KESTRUNE_SCREENSHOTS gets
+// a picture of each case.
+TEST_F(StoryScreens, NoEndingTextCrossesTheSisters) {
+    const char* dir = std::getenv("KESTRUNE_SCREENSHOTS");
+    SDL_Surface* picture = load_bitmap(SLOT_STORY, "story12", 0);
+    ASSERT_NE(picture, nullptr);
+    const int top = (SCREEN_H - picture->h) / 2;
+    SDL_FillRect(screen, nullptr, 0);
+    SDL_Rect to = {Sint16((SCREEN_W - picture->w) / 2), Sint16(top), 0, 0};
+    SDL_BlitSurface(picture, nullptr, screen, &to);
+    free_surface(picture);
+    std::vector<uint32_t> bare(SCREEN_W * SCREEN_H);
+    for (int y = 0; y < SCREEN_H; y++)
+        for (int x = 0; x < SCREEN_W; x++) bare[y * SCREEN_W + x] = game.rgb(x, y);
+
+    struct Case {
+        int language, cheated;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", cheated " << c.cheated);
+        language = c.language;
+        score = 9999999;
+        extra_time_cheat = c.cheated ? 20 : 0;
+        int prompt_frames = 0, text_pixels = 0, covered = 0;
+        start_poll_script([&](int, PadButtons& buttons) {
+            // The screen holds the frame drawn before this poll.
+            if (ending_run.frame > ENDING_FIRST_FRAME) {
+                if (ending_prompt_visible(ending_run.frame)) prompt_frames++;
+                for (const StoryBox& box : story12_figure_boxes)
+                    for (int y = top + box.y; y < top + box.y + box.h; y++)
+                        for (int x = box.x; x < box.x + box.w; x++)
+                            covered += game.rgb(x, y) != bare[y * SCREEN_W + x];
+                if (prompt_frames == 1) {
+                    for (int i = 0; i < SCREEN_W * SCREEN_H; i++)
+                        text_pixels += game.rgb(i % SCREEN_W, i / SCREEN_W) != bare[i];
+                    if (dir)
+                        game.save_screen(std::string(dir) + "/ending_lang" +
+                                         std::to_string(c.language) + "_cheated" +
+                                         std::to_string(c.cheated) + ".bmp");
+                }
+            }
+            buttons[PAD_START] = prompt_frames == 2;
+        });
+        show_ending(c.cheated);
+        EXPECT_GE(prompt_frames, 2) << "the prompt was shown";
+        EXPECT_GT(text_pixels, 0) << "the texts were drawn over the picture";
+        EXPECT_EQ(covered, 0) << "ending text over the sisters";
+    }
+    language = 0;
+    score = 0;
+    extra_time_cheat = 0;
+    // The sisters stand in the band that the texts leave free.
+    for (const StoryBox& box : story12_figure_boxes) {
+        EXPECT_GE(top + box.y, 80);
+        EXPECT_LE(top + box.y + box.h, 149);
+    }
+}
+
+std::vector<uint32_t> screen_pixels() {
+    std::vector<uint32_t> pixels;
+    SDL_LockSurface(screen);
+    for (int y = 0; y < screen->h; y++)
+        for (int x = 0; x < screen->w; x++)
+            pixels.push_back(get_pixel(static_cast<const uint8_t*>(screen->pixels) +
+                                           y * screen->pitch + x * screen->format->BytesPerPixel,
+                                       screen->format->BytesPerPixel));
+    SDL_UnlockSurface(screen);
+    return pixels;
+}
+
+// Over the picture the ending's four lines stand centred in the big font, each from
+// x = 160 - (15 * length) / 2: the game's name, its version, the congratulation and the score.
+TEST_F(StoryScreens, TheEndingCentresItsLinesOverThePicture) {
+    std::vector<uint32_t> shown;
+    start_poll_script([&shown](int poll, PadButtons& buttons) {
+        if (poll == 1) shown = screen_pixels();  // the first main frame, its prompt still hidden
+        buttons[PAD_START] = poll == 2;
+    });
+    language = 0;
+    score = 4711;
+    show_ending(0);
+    ASSERT_FALSE(shown.empty()) << "the ending's main frames were never polled";
+
+    SDL_FillRect(screen, nullptr, 0);
+    SDL_Surface* picture = load_bitmap(SLOT_STORY, "story12", 0);
+    ASSERT_NE(picture, nullptr);
+    SDL_Rect to = {Sint16((320 - picture->w) >> 1), Sint16((240 - picture->h) >> 1), 0, 0};
+    SDL_BlitSurface(picture, nullptr, screen, &to);
+    SDL_FreeSurface(picture);
+    const std::string score_line = std::string(game_text(TEXT_SCORE)) + ": 4711";
+    const std::pair<const char*, int> lines[] = {{"Kestrune", 40},
+                                                 {"v1.1", 60},
+                                                 {game_text(TEXT_CONGRATULATIONS), 152},
+                                                 {score_line.c_str(), 174}};
+    for (const auto& [text, y] : lines)
+        draw_big_text(text, 0, 160 - (15 * int(std::strlen(text))) / 2, y, 3);
+    EXPECT_TRUE(screen_pixels() == shown);
 }
 
 TEST_F(StoryScreens, FireDoesNotEndTheEndingAndClosingTheWindowDoes) {

@@ -10,6 +10,7 @@
 #include "gameplay/contacts.h"
 #include "gameplay/player.h"
 #include "platform/input.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ TEST(Tally, RubiesThenTimeTimesRubiesIntoTheScore) {
     EXPECT_EQ(run.state, STATE_TALLY_POINTS);
     EXPECT_EQ(run.fade, 2500);
     // 20 steps of 100, 49 of 10, the last 10 at once, then 30 frames.
-    int frames = 0;
     std::vector<int> left;
-    while (run.fade > 0) {
-        step_tally_timers(run);
-        left.push_back(run.fade);
-        frames++;
-    }
-    EXPECT_EQ(frames, 20 + 49 + 1);
+    const int frames = steps_until([&] { return run.fade <= 0; },
+                                   [&] {
+                                       step_tally_timers(run);
+                                       left.push_back(run.fade);
+                                   },
+                                   1000);
+    ASSERT_EQ(frames, 20 + 49 + 1) << "-1: the time was never all counted";
     EXPECT_EQ(left[19], 500);
     EXPECT_EQ(left[20], 490);
     EXPECT_EQ(left[68], 10);

@@ -20,6 +20,7 @@
 #include "screens/hiscores.h"
 #include "screens/passwords.h"
 #include "screens/wheel.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -124,10 +125,16 @@ class Wheel : public ::testing::Test {
     }
     // Turns the wheel to symbol target, one release of right per symbol, and types it.
     void type_symbol(int target) {
-        while (wheel_symbol != target) {
-            frame(state, INPUT_RIGHT);
-            while (wheel_turn != 0) frame(state);
-        }
+        bool stuck = false;
+        const int turns = steps_until([&] { return wheel_symbol == target || stuck; },
+                                      [&] {
+                                          frame(state, INPUT_RIGHT);
+                                          stuck = steps_until([] { return wheel_turn == 0; },
+                                                              [&] { frame(state); }, 100) < 0;
+                                      },
+                                      100);
+        ASSERT_FALSE(stuck) << "the wheel never came to rest";
+        ASSERT_GE(turns, 0) << "the wheel never reached symbol " << target;
         frame(state, INPUT_JUMP);
     }
 };
@@ -246,7 +253,8 @@ class Options : public ::testing::Test {
         frame(menu, INPUT_START);
     }
     void wait_out_delay() {
-        while (ruby_anim_frame != 0) frame(state);
+        ASSERT_GE(steps_until([] { return ruby_anim_frame == 0; }, [&] { frame(state); }, 1000), 0)
+            << "the repeat delay never ran out";
     }
 };
 

@@ -43,6 +43,7 @@
 namespace {
 
 constexpr int FIGHT_FRAME_LIMIT = 60000;  // frames a boss stage may take before the test gives up
+constexpr int CLOSE_LIMIT = 1000;         // frames a run may take to end once the window is closed
 
 // What one run of the state loop was and what the player met in it.
 struct Visit {
@@ -287,11 +288,20 @@ int whole_game_run(const char* name, int background, int song, int tileset, int 
     BossStagePlayer stage_player;
     FightPictures pictures;
     pictures.boss_number = boss_index;
+    int closed_at = give_up ? 0 : -1;
     for (int frame = 0;; frame++) {
         if (frame > FIGHT_FRAME_LIMIT) {
-            ADD_FAILURE() << visit.name << " took too long: boss hit points " << boss.hit_points
-                          << ", state " << run.state << ", lives " << lives;
+            if (closed_at < 0) {
+                ADD_FAILURE() << visit.name << " took too long: boss hit points " << boss.hit_points
+                              << ", state " << run.state << ", lives " << lives;
+                closed_at = frame;
+            }
             quit_requested = abort_screen = 1;
+        }
+        if (closed_at >= 0 && frame - closed_at > CLOSE_LIMIT) {
+            ADD_FAILURE() << visit.name << " did not end within " << CLOSE_LIMIT
+                          << " frames of closing the window, state " << run.state;
+            break;
         }
         if (title) {
             title_taps.step();

@@ -141,8 +141,7 @@ void use_stand_in_boss_masks() {
             for (int column = 0; column < cells; column++) {
                 const int x = column * BOSS_MASK_CELL_SIZE, y = row * BOSS_MASK_CELL_SIZE;
                 if (in_head(s, x, y)) {
-                    set_boss_mask_cell(f, row, column,
-                                       b == CHASE_BOSS_INDEX ? MASK_BODY : MASK_WEAK_SPOT);
+                    set_boss_mask_cell(f, row, column, b == RIVUDI ? MASK_BODY : MASK_WEAK_SPOT);
                 } else if (in_body(s, x, y)) {
                     set_boss_mask_cell(f, row, column, MASK_BODY);
                 }

@@ -103,7 +103,7 @@ std::string boss_masks_source() {
         }
         out += "};\n";
     }
-    out += "\nconst BossMaskSet boss_hit_masks[7] = {\n";
+    out += "\nconst BossMaskSet boss_hit_masks[BOSS_SHEET_COUNT] = {\n";
     for (int b = 0; b < BOSS_SHEET_COUNT; b++) {
         const BossSheetLayout& lay = boss_sheet_layouts[b];
         std::snprintf(line, sizeof line, "    {boss%d_masks, %d, %d},\n", b,

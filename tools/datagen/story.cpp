@@ -2,10 +2,13 @@
 // shown over the story texts; "story12" is also the ending picture. Each scene is a painted
 // landscape (the scenery of the world) with a few figures and props drawn on top.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "canvas.h"
 #include "dataset.h"
 #include "scenery.h"
+#include "story_layout.h"
 
 namespace {
 
@@ -22,9 +25,9 @@ const Look ilvie = {rgb(236, 196, 90), rgb(255, 236, 150), rgb(170, 130, 220), r
                     rgb(120, 200, 250)};
 const Rgb SKIN = rgb(252, 204, 164), INK = rgb(40, 22, 32), BOOT = rgb(120, 66, 40);
 
-// A girl standing with her feet at (x, y), h pixels tall, facing right (1) or left (-1);
-// arm: 0 down, 1 raised (waving or reaching).
-void draw_girl(Canvas& c, int x, int y, int h, int facing, const Look& look, int arm) {
+// A girl h pixels tall, facing right (1) or left (-1), on a canvas of h x (h + 4) with her feet
+// on row h + 2 and her middle on column h / 2; arm: 0 down, 1 raised (waving or reaching).
+Canvas girl_figure(int h, int facing, const Look& look, int arm) {
     Canvas g = make_canvas(h, h + 4, MAGENTA);
     int cx = h / 2, foot = h + 2;
     int head_r = h / 7 + 1;
@@ -67,7 +70,38 @@ void draw_girl(Canvas& c, int x, int y, int h, int facing, const Look& look, int
     put_px(g, cx + head_r / 2 - 1, head_y + head_r / 2, rgb(244, 140, 140));
     add_outline(g, INK);
     if (facing < 0) g = mirror_x(g);
-    blit(c, g, x - cx, y - foot);
+    return g;
+}
+
+// The same girl standing with her feet at (x, y).
+void draw_girl(Canvas& c, int x, int y, int h, int facing, const Look& look, int arm) {
+    blit(c, girl_figure(h, facing, look, arm), x - h / 2, y - h - 2);
+}
+
+// The smallest part of a figure's canvas that holds all its opaque pixels.
+Canvas trimmed(const Canvas& figure) {
+    int x0 = figure.w, y0 = figure.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < figure.h; y++)
+        for (int x = 0; x < figure.w; x++)
+            if (!(get_px(figure, x, y) == MAGENTA)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    return crop(figure, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// Draws a figure whole inside its box, centred, its lowest pixels on the box's bottom row; a
+// figure that does not fit stops the generator, so the box always tells where it is.
+void place_figure(Canvas& c, const Canvas& figure, const StoryBox& box) {
+    const Canvas f = trimmed(figure);
+    if (f.w > box.w || f.h > box.h || box.y < STORY12_FIGURE_TOP ||
+        box.y + box.h > STORY12_FIGURE_BOTTOM) {
+        std::fprintf(stderr, "datagen: story figure %dx%d does not fit its box\n", f.w, f.h);
+        std::abort();
+    }
+    blit(c, f, box.x + (box.w - f.w) / 2, box.y + box.h - f.h);
 }
 
 // A tall hooded shadow with burning eyes: the one who carried Ilvie off.
@@ -148,6 +182,34 @@ void vignette(Canvas& c) {
             int d = (dx * dx + dy * dy) / 256;
             if (d > 180) put_px(c, x, y, mix(get_px(c, x, y), BLACK, std::min(160, (d - 180) / 2)));
         }
+}
+
+// The hill of the last picture: its crest is the row the sisters stand on, its slopes run down
+// into a meadow of flowers with a path winding up to them.
+void draw_story12_hill(Canvas& c) {
+    const Rgb grass_top = rgb(120, 196, 90), grass_bottom = rgb(46, 110, 40);
+    for (int x = 0; x < STORY_W; x++) {
+        const int d = x - STORY_W / 2;
+        const int top = STORY12_FIGURE_BOTTOM - 1 + d * d / 1200;
+        fill_gradient_v(c, x, top, 1, STORY_H - top, grass_top, grass_bottom);
+        put_px(c, x, top, shade(grass_top, 125));
+    }
+    // the path from the bottom edge up to the crest
+    for (int y = STORY12_FIGURE_BOTTOM + 1; y < STORY_H; y++) {
+        const int t = y - STORY12_FIGURE_BOTTOM;
+        const int mid = 160 + ((isin(t * 6) * 18) >> 10);
+        const int half = 2 + t / 8;
+        fill_rect(c, mid - half, y, 2 * half + 1, 1, mix(rgb(214, 184, 120), grass_bottom, t));
+    }
+    Prng rng{1212};
+    const Rgb blossoms[3] = {rgb(250, 230, 90), rgb(240, 100, 120), WHITE};
+    for (int i = 0; i < 70; i++) {
+        const int x = prng_range(rng, 4, STORY_W - 5);
+        const int d = x - STORY_W / 2;
+        const int y = prng_range(rng, STORY12_FIGURE_BOTTOM + 6 + d * d / 1200, STORY_H - 3);
+        put_px(c, x, y, blossoms[i % 3]);
+        put_px(c, x, y + 1, shade(grass_bottom, 80));
+    }
 }
 
 Canvas world_backdrop(int world, uint32_t seed) {
@@ -277,7 +339,7 @@ Canvas draw_story(int n) {
             draw_girl(c, 80, 192, 46, 1, vessa, 1);
             break;
         }
-        default: {  // together again at sunrise
+        default: {  // together again at sunrise, on the crest of a hill above the meadow
             Scene s = fitted(world_scene(1));
             s.sky_top = rgb(90, 120, 200);
             s.sky_mid = rgb(250, 170, 140);
@@ -288,9 +350,9 @@ Canvas draw_story(int n) {
             s.sun_r = 24;
             s.sun = rgb(255, 236, 160);
             c = draw_scene(s, STORY_W, STORY_H, 812);
-            draw_ground(c, 168, rgb(100, 180, 80), rgb(50, 110, 40));
-            draw_girl(c, 145, 190, 46, 1, vessa, 1);
-            draw_girl(c, 178, 190, 36, -1, ilvie, 1);
+            draw_story12_hill(c);
+            place_figure(c, girl_figure(50, 1, vessa, 1), story12_figure_boxes[0]);
+            place_figure(c, girl_figure(40, -1, ilvie, 1), story12_figure_boxes[1]);
             break;
         }
     }

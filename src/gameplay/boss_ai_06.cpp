@@ -1,6 +1,6 @@
-// The AIs of the first boss, which runs from wall to wall and hides behind its hoppers, and of
-// the last boss, which chases the heroine through its long stage.
-#include "gameplay/boss_ai.h"
+// The AIs of ZIDEDA, the first boss, which runs from wall to wall and hides behind its
+// hoppers, and of RIVUDI, the last boss, which chases the heroine through its long stage.
+#include "gameplay/boss_ai_06.h"
 
 #include "gameplay/blocks.h"
 #include "gameplay/boss.h"
@@ -11,12 +11,9 @@
 #include "gameplay/player.h"
 #include "platform/random.h"
 
-// By p = boss_phase_threshold / 24: the walking speed limit, which is also the wall margin.
 const int32_t boss0_speed_caps[4] = {44, 40, 36, 32};
-// Where the hoppers appear: x for p = 0..2, then y for p = 0..2.
 const int32_t boss0_minion_spots[6] = {16, 268, 232, 168, 116, 226};
 
-constexpr int ARENA_W = 320;
 constexpr int HOPPERS = 8;
 constexpr int HOPPER_KIND = 1;
 
@@ -54,7 +51,7 @@ static void release_hoppers(int p) {
         e.anim_frame = 0;
     }
     for (const Offset& o : hopper_ring) spawn_sparkle(mx + o.dx, my + o.dy, BOSS_SPARKLE_LIFE);
-    boss_substate = 2;
+    boss_substate = HOPPERS_ALIVE;
 }
 
 static bool hoppers_alive() {
@@ -68,9 +65,7 @@ static void move_boss0() {
 }
 
 static void turn_boss0(int facing) {
-    boss.state = 1;
-    boss.state_time = 0;
-    boss_anim_timer = BOSS_STEP_FRAMES;
+    start_boss_state(POSE_IDLE);
     boss.facing = facing;
 }
 
@@ -78,8 +73,8 @@ static void turn_boss0(int facing) {
 // Returns true when it turned.
 static bool brake_at_wall(int facing_after) {
     if (boss.speed > 0) {
-        if (boss.state != 4) {
-            if (boss.state == 1) boss.state = 2;
+        if (boss.state != POSE_FAR_ACTION) {
+            if (boss.state == POSE_IDLE) boss.state = POSE_WALK;  // keeping its state time
             boss.speed--;
         }
         move_boss0();
@@ -89,33 +84,35 @@ static bool brake_at_wall(int facing_after) {
     return true;
 }
 
-// What the boss does away from the walls, by state; attack and charge tell whether the heroine
+// What the boss does away from the walls, by pose; attack and charge tell whether the heroine
 // stands in its attack window and whether a charge would still fit before the far wall.
+// ZIDEDA changes its pose here keeping its state time: its near action is the close attack, in
+// which it brakes, its far action the charge, in which it keeps its speed.
 static void run_boss0_open(int cap, bool attack, bool charge) {
     switch (boss.state) {
-        case 2:
+        case POSE_WALK:
             if (boss.state_time == 0 && game_rand() % 100 > 90) {
                 if (attack) {
-                    boss.state = 3;
+                    boss.state = POSE_NEAR_ACTION;
                 } else if (charge) {
-                    boss.state = 4;
+                    boss.state = POSE_FAR_ACTION;
                     break;
                 }
             }
-            if (boss.state == 3) {
+            if (boss.state == POSE_NEAR_ACTION) {
                 boss.speed -= boss.speed > 2 ? 2 : boss.speed > 0 ? 1 : 0;
             } else if (boss.speed < cap) {
                 boss.speed++;
             }
             break;
-        case 1:
+        case POSE_IDLE:
             if (boss.speed > 0) {
-                boss.state = 2;
+                boss.state = POSE_WALK;
             } else if (boss.state_time == 0 && game_rand() % 100 > 20) {
-                boss.state = 2;
+                boss.state = POSE_WALK;
             }
             break;
-        case 3:
+        case POSE_NEAR_ACTION:
             if (boss.speed > 0) boss.speed -= boss.speed > 2 ? 2 : 1;
             break;
         default:
@@ -125,18 +122,15 @@ static void run_boss0_open(int cap, bool attack, bool charge) {
 }
 
 void update_boss0() {
-    if (boss.state != 1 && boss.state_time >= boss_state_frame_count(boss.state)) {
-        boss.state = 2;
-        boss.state_time = 0;
-        boss_anim_timer = BOSS_STEP_FRAMES;
-    }
+    if (boss.state != POSE_IDLE && boss.state_time >= boss_state_frame_count(boss.state))
+        start_boss_state(POSE_WALK);
     const int cap = boss0_speed_caps[boss0_phase()];
     const int hx = heroine_hx();
     const bool heroine_high_enough = player.y + 16 >= boss.y;
     if (boss.facing == 0) {
         if (boss.x + boss.width >= ARENA_W - cap) {
             if (brake_at_wall(1) && boss_phase_threshold >= boss.hit_points) {
-                boss_substate = 1;
+                boss_substate = HOPPERS_DUE;
                 boss_phase_threshold -= 24;
             }
             return;
@@ -146,11 +140,11 @@ void update_boss0() {
         run_boss0_open(cap, attack, fx < 192 - cap && boss.speed >= cap);
         return;
     }
-    if (boss_substate != 0) {
-        if (boss_substate == 1) {
+    if (boss_substate != HOPPERS_NONE) {
+        if (boss_substate == HOPPERS_DUE) {
             release_hoppers(boss0_phase());
         } else if (!hoppers_alive()) {
-            boss_substate = 0;
+            boss_substate = HOPPERS_NONE;
         }
         return;
     }
@@ -164,18 +158,20 @@ void update_boss0() {
 
 void update_boss6() {
     if (rubies_to_collect == 0) return;
-    if (boss.attack_timer == 0 && boss.state != 3 &&
-        game_rand() % 100 > boss_params[CHASE_BOSS_INDEX][PARAM_NEAR_CHANCE]) {
-        boss_anim_timer = 6;
-        boss.state = 3;
+    if (boss.attack_timer == 0 && boss.state != POSE_NEAR_ACTION &&
+        game_rand() % 100 > boss_params[RIVUDI][PARAM_NEAR_CHANCE]) {
+        // The lunge: its steps come every LUNGE_STEP_FRAMES.
+        boss_anim_timer = LUNGE_STEP_FRAMES;
+        boss.state = POSE_NEAR_ACTION;
         boss.state_time = 0;
-        boss.attack_timer = boss_params[CHASE_BOSS_INDEX][PARAM_COOLDOWN];
+        boss.attack_timer = boss_params[RIVUDI][PARAM_COOLDOWN];
     }
-    if (boss.state == 3) {
-        if (boss.state_time >= boss_state_frame_count(3)) boss.state = 2;
+    // RIVUDI changes its pose keeping its state time.
+    if (boss.state == POSE_NEAR_ACTION) {
+        if (boss.state_time >= boss_state_frame_count(POSE_NEAR_ACTION)) boss.state = POSE_WALK;
         boss.home_y += 3;
     } else {
-        boss.state = 2;
+        boss.state = POSE_WALK;
         if (boss.home_y > 1) {
             boss.home_y -= 2;
         } else if (boss.home_y == 1) {
