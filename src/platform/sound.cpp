@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/archive.h"
 
@@ -63,12 +64,8 @@ static uint32_t read_le(const uint8_t* p, int width) {
 // reading each one whole into memory of the length its header claims, up to the data chunk;
 // it fills a header it cannot read whole with values it never got. It also trusts the channel
 // count and sample rate of the format chunk, and the mixer's converter overruns its filter
-// list on values no real effect has. Bytes of other kinds are left to the decoder.
+// list on values no real effect has.
 static const char* wave_fault(const uint8_t* bytes, int size) {
-    // The mixer hands files that begin with either word to the wave decoder.
-    if (size < 4 || (std::memcmp(bytes, "RIFF", 4) != 0 && std::memcmp(bytes, "WAVE", 4) != 0)) {
-        return nullptr;
-    }
     if (size < 12) return "sound header cut short";
     // The decoder takes "WAVE" as the second word, after anything, for a file without the
     // length word; otherwise it wants "RIFF", a length and "WAVE".
@@ -99,18 +96,28 @@ static const char* wave_fault(const uint8_t* bytes, int size) {
     }
 }
 
+// The mixer picks its decoder by the first word: "RIFF" and "WAVE" go to the wave decoder, the
+// words of AIFF, VOC, Ogg and FLAC files to decoders of their own, some of which loop forever
+// on a file cut short after its header or allocate what a damaged one claims. Every effect of
+// the game is a wave file, and only wave files are checked, so only they reach the mixer.
+static const char* sound_fault(const uint8_t* bytes, int size) {
+    if (size < 4 || (std::memcmp(bytes, "RIFF", 4) != 0 && std::memcmp(bytes, "WAVE", 4) != 0)) {
+        return "not a wave file";
+    }
+    return wave_fault(bytes, size);
+}
+
 void load_sounds() {
     for (int i = 0; i < SOUND_COUNT; i++) {
         int size = 0;
         uint8_t* bytes = load_resource(SLOT_SOUND, sound_names[i], "wav", &size);
         Mix_Chunk* chunk = nullptr;
         if (bytes != nullptr && size > 0) {
-            if (const char* fault = wave_fault(bytes, size)) {
+            if (const char* fault = sound_fault(bytes, size)) {
                 free(bytes);
-                exit_with_error("Unable to load sound", fault);
+                const std::string detail = std::string(sound_names[i]) + ".wav: " + fault;
+                exit_with_error("Unable to load sound", detail.c_str());
             }
-        }
-        if (bytes != nullptr && size > 0) {
             SDL_RWops* stream = SDL_RWFromMem(bytes, size);
             chunk = Mix_LoadWAV_RW(stream, 0);
             SDL_RWclose(stream);

@@ -184,21 +184,24 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
         std::vector<uint8_t> bytes;
         const char* message;
     } cases[] = {
-        {"data chunk of 3.5 GB", huge_data, "Unable to load sound: sound data cut short\n"},
-        {"data chunk one byte too long", long_data, "Unable to load sound: sound data cut short\n"},
+        {"data chunk of 3.5 GB", huge_data,
+         "Unable to load sound: smash.wav: sound data cut short\n"},
+        {"data chunk one byte too long", long_data,
+         "Unable to load sound: smash.wav: sound data cut short\n"},
         {"data chunk header cut short", short_header,
-         "Unable to load sound: sound data cut short\n"},
-        {"no data chunk", no_data, "Unable to load sound: sound data cut short\n"},
-        {"format chunk too short", short_format, "Unable to load sound: bad sound format\n"},
+         "Unable to load sound: smash.wav: sound data cut short\n"},
+        {"no data chunk", no_data, "Unable to load sound: smash.wav: sound data cut short\n"},
+        {"format chunk too short", short_format,
+         "Unable to load sound: smash.wav: bad sound format\n"},
         {"list chunk of 4 GB before the format", huge_list,
-         "Unable to load sound: sound data cut short\n"},
+         "Unable to load sound: smash.wav: sound data cut short\n"},
         {"no length word, data chunk of 3.8 GB", headless_huge,
-         "Unable to load sound: sound data cut short\n"},
+         "Unable to load sound: smash.wav: sound data cut short\n"},
         {"WAVE twice, data chunk of 3.8 GB", wave_wave,
-         "Unable to load sound: sound data cut short\n"},
+         "Unable to load sound: smash.wav: sound data cut short\n"},
         {"RIFF and nothing more",
          {'R', 'I', 'F', 'F', 1, 0},
-         "Unable to load sound: sound header cut short\n"},
+         "Unable to load sound: smash.wav: sound header cut short\n"},
     };
     for (const auto& c : cases) {
         std::vector<ZdaEntry> entries = sound_entries();
@@ -225,6 +228,41 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
             EXPECT_EQ(out.find(own), std::string::npos) << out;
     } else {
         EXPECT_EQ(std::make_pair(out, status), std::make_pair(std::string(), 0));
+    }
+}
+
+// The mixer hands bytes that do not begin as a wave file to decoders of other kinds; the AIFF
+// one loops forever on a file cut short after its header. The game checks wave files only and
+// refuses every other kind before the mixer sees it.
+TEST_F(SoundLoadingTest, AnEffectThatIsNoWaveFileIsFatal) {
+    auto with_zeros = [](const std::string& head, size_t size) {
+        std::vector<uint8_t> bytes(head.begin(), head.end());
+        bytes.resize(size, 0);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"AIFF word and nothing more", with_zeros("FORMAIFF", 8)},
+        {"AIFF header of 4 bytes", with_zeros(std::string("FORM\0\0\0\4AIFF", 12), 12)},
+        {"8SVX header", with_zeros(std::string("FORM\0\0\0\4"
+                                               "8SVX",
+                                               12),
+                                   12)},
+        {"VOC header", with_zeros("Creative Voice File\x1a", 26)},
+        {"Ogg page", with_zeros("OggS", 200)},
+        {"FLAC stream", with_zeros("fLaC", 200)},
+        {"MP3 frame", with_zeros("\xff\xfb\x90\x64", 200)},
+        {"three bytes", with_zeros("RIF", 3)},
+    };
+    for (const auto& c : cases) {
+        std::vector<ZdaEntry> entries = sound_entries();
+        entries[3].bytes = c.bytes;
+        write_archive("sound", entries);
+        auto [out, status] = run_load_sounds();
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(out, "Unable to load sound: tick.wav: not a wave file\n") << c.name;
     }
 }
 
