@@ -336,6 +336,21 @@ TEST_P(GeneratedPictures, SmallFontHoldsThePrintableCharactersInOrder) {
     const char* pairs[][2] = {{"O", "0"}, {"I", "1"}, {"l", "1"},
                               {"B", "8"}, {"S", "5"}, {"Z", "2"}};
     for (auto& p : pairs) EXPECT_NE(glyph(p[0][0]), glyph(p[1][0])) << p[0] << " " << p[1];
+    // g, p, q and y hang below the line that the other letters and the digits stand on, or
+    // they read as 9, P, 9 and Y
+    auto lowest_drawn_row = [&](char c) {
+        const std::vector<Pixel> g = glyph(c);
+        int lowest = -1;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                const Pixel& p = g[size_t(y) * 8 + x];
+                if (!(p == KEY) && (p.r * 3 + p.g * 6 + p.b) / 10 > 100) lowest = y;
+            }
+        return lowest;
+    };
+    for (char c : {'g', 'p', 'q', 'y'})
+        for (char other : {'a', 'o', 'x', '9', 'P', 'Y'})
+            EXPECT_GT(lowest_drawn_row(c), lowest_drawn_row(other)) << c << " " << other;
 }
 
 TEST_P(GeneratedPictures, BigFontHas45DistinctGlyphsInkedWithin15Columns) {

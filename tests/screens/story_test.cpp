@@ -64,6 +64,32 @@ TEST(StoryTable, EveryLanguageHoldsTheNineChaptersInTheirForm) {
     }
 }
 
+// A page shows two lines under the picture; one whose lines hold a single word between them
+// ("cantar.", then an empty line) reads as a word that slipped off the page before.
+TEST(StoryTable, NoPageHoldsALoneWord) {
+    auto count_words = [](const char* line) {
+        int words = 0;
+        for (const char* c = line; *c; c++)
+            if (*c != ' ' && (c == line || c[-1] == ' ')) words++;
+        return words;
+    };
+    for (int lang = 0; lang < LANGUAGE_COUNT; lang++) {
+        const char* const* t = story_texts[lang];
+        for (int chapter = 0; chapter < STORY_CHAPTER_COUNT; chapter++) {
+            int i = find_story_chapter(lang, chapter);
+            ASSERT_GE(i, 0) << lang << " " << chapter;
+            while (i < STORY_ENTRY_COUNT && t[i] != nullptr) {
+                const std::string picture = t[i++];
+                for (; i + 1 < STORY_ENTRY_COUNT && t[i] != nullptr && t[i + 1] != nullptr; i += 2)
+                    EXPECT_GE(count_words(t[i]) + count_words(t[i + 1]), 2)
+                        << "language " << lang << ", group \"" << picture << "\": \"" << t[i]
+                        << "\" / \"" << t[i + 1] << "\"";
+                i++;  // the group's closing null
+            }
+        }
+    }
+}
+
 TEST(StoryTable, ChaptersOutsideTheTableAreNotFound) {
     EXPECT_EQ(find_story_chapter(0, STORY_CHAPTER_COUNT), -1);
     EXPECT_EQ(find_story_chapter(0, -1), -1);
