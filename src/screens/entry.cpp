@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -118,17 +119,13 @@ static void start_sdl_video() {
 // Without the sprite sheet nothing can be drawn: the run ends at once with status -2 and one line
 // that says why, most often a game started outside its folder.
 [[noreturn]] static void exit_without_sprites() {
-    char archive[64];
-    std::snprintf(archive, sizeof archive, "data/%s.zda", archive_names[SLOT_SPRITES]);
-    char message[80];
-    const char* detail = "the game runs from the folder that holds data/";
-    if (archive_files[SLOT_SPRITES] == nullptr) {
-        std::snprintf(message, sizeof message, "Unable to open %s", archive);
-    } else {
-        std::snprintf(message, sizeof message, "Unable to load sprites from %s", archive);
-        detail = "its sprites picture is missing";
-    }
-    std::printf("%s: %s\n", message, detail);
+    const std::string archive = std::string("data/") + archive_names[SLOT_SPRITES] + ".zda";
+    if (archive_files[SLOT_SPRITES] == nullptr)
+        std::printf("Unable to open %s: the game runs from the folder that holds data/\n",
+                    archive.c_str());
+    else
+        std::printf("Unable to load sprites from %s: its sprites picture is missing\n",
+                    archive.c_str());
     std::fflush(stdout);
     std::exit(-2);
 }
