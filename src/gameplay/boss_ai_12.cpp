@@ -50,11 +50,7 @@ void update_boss1() {
     }
     if (boss.state != POSE_WALK) return;
     const PatrolView view = look_at_heroine();
-    move_on_patrol(boss.speed);
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, boss.speed)) return;
     if (!view.facing_her) return;
     const int r = draw_chance();
     if (boss.attack_timer == 0 && r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE) &&
@@ -128,11 +124,7 @@ void update_boss2() {
     if (player.y < boss.y) boss_rage++;
     if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
-    move_on_patrol(boss.speed);
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, boss.speed)) return;
     const int r = draw_chance();
     if (boss_rage > RAGE_LIMIT && r > 90 && boss.attack_timer == 0) {
         start_boss_state(POSE_IDLE);

@@ -119,11 +119,7 @@ void update_boss4() {
     }
     if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
-    move_on_patrol(gait_step());
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, gait_step())) return;
     if (!view.facing_her || boss.attack_timer != 0) return;
     const int r = draw_chance();
     if (r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE)) {
@@ -161,11 +157,7 @@ void update_boss5() {
     }
     if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
-    move_on_patrol(boss.speed);
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, boss.speed)) return;
     if (!view.facing_her || boss.attack_timer != 0) return;
     const int r = draw_chance();
     if (view.d > param(PARAM_FAR_RANGE) && r > param(PARAM_FAR_CHANCE)) {
