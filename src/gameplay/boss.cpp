@@ -46,10 +46,6 @@ bool zavuzuv_rests_in_rage() {
     return boss_index == ZAVUZUV && boss.state == POSE_IDLE && boss_rage > RAGE_LIMIT;
 }
 
-static int param(int column) {
-    return boss_known() ? boss_params[boss_index][column] : 0;
-}
-
 int boss_state_frame_count(int state) {
     if (!boss_known() || state < POSE_IDLE || state > POSE_FAR_ACTION) return 0;
     return boss_geometry[boss_index][GEOMETRY_STATES + 2 * (state - POSE_IDLE) + 1];
@@ -97,10 +93,10 @@ void setup_boss() {
     boss.height = boss_geometry[boss_index][GEOMETRY_HEIGHT];
     load_boss_graphics();
     place_boss();
-    boss.hit_points = param(PARAM_HIT_POINTS);
+    boss.hit_points = boss_param(PARAM_HIT_POINTS);
     boss_health_bar = boss.hit_points;
-    boss_phase_threshold = boss.hit_points - 4 * param(PARAM_BAR_STEP);
-    boss.attack_timer = param(PARAM_COOLDOWN);
+    boss_phase_threshold = boss.hit_points - 4 * boss_param(PARAM_BAR_STEP);
+    boss.attack_timer = boss_param(PARAM_COOLDOWN);
     boss.flash = 0;
     boss.facing = 1;
     boss.state = POSE_IDLE;
@@ -164,7 +160,7 @@ int boss_mask_at(int px, int py, int variant) {
 }
 
 static void begin_phase() {
-    boss_phase_threshold -= 4 * param(PARAM_BAR_STEP);
+    boss_phase_threshold -= 4 * boss_param(PARAM_BAR_STEP);
     switch (boss_index) {
         case ZURAV:
             spawn_particle_ring();
@@ -238,14 +234,14 @@ void spawn_boss_burst() {
 void spawn_boss_shot(int dx, int dy, int burst) {
     BossShotList& list = boss_shots;
     if (list.count < 0 || list.count >= BOSS_SHOT_CAPACITY) return;
-    const int w = param(PARAM_WEAPON_W);
+    const int w = boss_param(PARAM_WEAPON_W);
     const int n = list.count++;
     if (burst) {
         list.x[n] = boss.x + w / 2;
     } else {
         list.x[n] = boss.x + (boss.facing == 1 ? 0 : boss.width) - w / 2;
     }
-    list.y[n] = boss.y + param(PARAM_WEAPON_Y);
+    list.y[n] = boss.y + boss_param(PARAM_WEAPON_Y);
     list.dx[n] = dx;
     list.dy[n] = dy;
     list.x0[n] = boss_index == VEZOD ? 0 : list.x[n];
@@ -261,7 +257,7 @@ static void spawn_straight_shot(int dx, int dy) {
 
 void fire_boss_burst(int up_shot) {
     spawn_boss_burst();
-    const int s = param(PARAM_SHOT_SPEED);
+    const int s = boss_param(PARAM_SHOT_SPEED);
     spawn_straight_shot(-s, 0);
     spawn_straight_shot(-s, -s);
     if (up_shot) spawn_straight_shot(0, -s);
@@ -321,8 +317,8 @@ static void move_boss_shot(int i) {
 
 static bool shot_stays(int i, int age_before) {
     const BossShotList& s = boss_shots;
-    if (s.x[i] <= -param(PARAM_WEAPON_W) || s.x[i] >= ARENA_W) return false;
-    if (s.y[i] <= -param(PARAM_WEAPON_H)) return false;
+    if (s.x[i] <= -boss_param(PARAM_WEAPON_W) || s.x[i] >= ARENA_W) return false;
+    if (s.y[i] <= -boss_param(PARAM_WEAPON_H)) return false;
     return boss_index != ZURAV || age_before < BOSS1_SHOT_LIFE;
 }
 
@@ -339,7 +335,7 @@ static void copy_shot(int from, int to) {
 
 static bool shot_touches_heroine(int i) {
     const BossShotList& s = boss_shots;
-    const int w = param(PARAM_WEAPON_W), h = param(PARAM_WEAPON_H);
+    const int w = boss_param(PARAM_WEAPON_W), h = boss_param(PARAM_WEAPON_H);
     const int left = s.x[i] + 4, right = s.x[i] + w - 4;
     const int top = s.y[i] + 4, bottom = s.y[i] + h - 4;
     return left <= player.x + 20 && player.x + 4 <= right && top <= player.y + 24 &&

@@ -14,10 +14,6 @@ constexpr int ARENA_ROW = 15;
 constexpr int FLOOR_LINE = 143;     // the heroine's y below this: she is down on the floor
 constexpr int PLATFORM_LINE = 103;  // at or above this: up on a platform
 
-static int param(int column) {
-    return boss_params[boss_index][column];
-}
-
 // ZURAV's platforms: one of three appears for 256 calls on the ground, then the next.
 static void run_boss1_arena_cycle() {
     if (!heroine_on_ground()) return;
@@ -50,18 +46,14 @@ void update_boss1() {
     }
     if (boss.state != POSE_WALK) return;
     const PatrolView view = look_at_heroine();
-    move_on_patrol(boss.speed);
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, boss.speed)) return;
     if (!view.facing_her) return;
     const int r = draw_chance();
-    if (boss.attack_timer == 0 && r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE) &&
-        player.y <= PLATFORM_LINE) {
+    if (boss.attack_timer == 0 && r > boss_param(PARAM_FAR_CHANCE) &&
+        view.d > boss_param(PARAM_FAR_RANGE) && player.y <= PLATFORM_LINE) {
         start_boss_state(POSE_FAR_ACTION);
-        boss.attack_timer = param(PARAM_COOLDOWN);
-    } else if (view.d < param(PARAM_NEAR_RANGE) && r > param(PARAM_NEAR_CHANCE) &&
+        boss.attack_timer = boss_param(PARAM_COOLDOWN);
+    } else if (view.d < boss_param(PARAM_NEAR_RANGE) && r > boss_param(PARAM_NEAR_CHANCE) &&
                player.y > FLOOR_LINE) {
         start_boss_state(POSE_NEAR_ACTION);
     }
@@ -128,11 +120,7 @@ void update_boss2() {
     if (player.y < boss.y) boss_rage++;
     if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
-    move_on_patrol(boss.speed);
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, boss.speed)) return;
     const int r = draw_chance();
     if (boss_rage > RAGE_LIMIT && r > 90 && boss.attack_timer == 0) {
         start_boss_state(POSE_IDLE);
@@ -141,12 +129,12 @@ void update_boss2() {
         return;
     }
     if (!view.facing_her || boss.attack_timer != 0) return;
-    if (r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE)) {
+    if (r > boss_param(PARAM_FAR_CHANCE) && view.d > boss_param(PARAM_FAR_RANGE)) {
         start_boss_state(POSE_FAR_ACTION);
-        boss.attack_timer = param(PARAM_COOLDOWN);
-    } else if (r > param(PARAM_NEAR_CHANCE) && view.d < param(PARAM_NEAR_RANGE) &&
+        boss.attack_timer = boss_param(PARAM_COOLDOWN);
+    } else if (r > boss_param(PARAM_NEAR_CHANCE) && view.d < boss_param(PARAM_NEAR_RANGE) &&
                player.y > FLOOR_LINE) {
         start_boss_state(POSE_NEAR_ACTION);
-        boss.attack_timer = param(PARAM_COOLDOWN) / 2;
+        boss.attack_timer = boss_param(PARAM_COOLDOWN) / 2;
     }
 }

@@ -23,10 +23,6 @@ constexpr int QUAKE_FRAMES = 32;
 constexpr int STRIKE_REPEATS = 2;
 constexpr int GAIT_STEP = 8;
 
-static int param(int column) {
-    return boss_params[boss_index][column];
-}
-
 // The crack at the side of the boss it faces (ahead) or turns its back on.
 static int edge_crack_x(int ox, bool ahead) {
     const bool left_edge = (boss.facing == 1) == ahead;
@@ -71,7 +67,7 @@ void update_boss3() {
     if (boss_timer > 0) {
         if (--boss_timer == 0) {
             start_boss_state(POSE_FAR_ACTION);
-            boss.attack_timer = param(PARAM_COOLDOWN);
+            boss.attack_timer = boss_param(PARAM_COOLDOWN);
         }
         return;
     }
@@ -82,11 +78,11 @@ void update_boss3() {
     if (boss.attack_timer != 0) return;
     const int r = draw_chance();
     if (view.facing_her) {
-        if (r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE)) {
+        if (r > boss_param(PARAM_FAR_CHANCE) && view.d > boss_param(PARAM_FAR_RANGE)) {
             boss_timer = WIND_UP_FRAMES;
-        } else if (r > param(PARAM_NEAR_CHANCE) && view.d < param(PARAM_NEAR_RANGE)) {
+        } else if (r > boss_param(PARAM_NEAR_CHANCE) && view.d < boss_param(PARAM_NEAR_RANGE)) {
             start_boss_state(POSE_NEAR_ACTION);
-            boss.attack_timer = param(PARAM_COOLDOWN) / 2;
+            boss.attack_timer = boss_param(PARAM_COOLDOWN) / 2;
         }
     } else if (view.facing_away && r > 97) {
         start_boss3_leap();
@@ -119,20 +115,16 @@ void update_boss4() {
     }
     if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
-    move_on_patrol(gait_step());
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, gait_step())) return;
     if (!view.facing_her || boss.attack_timer != 0) return;
     const int r = draw_chance();
-    if (r > param(PARAM_FAR_CHANCE) && view.d > param(PARAM_FAR_RANGE)) {
+    if (r > boss_param(PARAM_FAR_CHANCE) && view.d > boss_param(PARAM_FAR_RANGE)) {
         start_boss_state(POSE_FAR_ACTION);
-        boss.attack_timer = param(PARAM_COOLDOWN);
+        boss.attack_timer = boss_param(PARAM_COOLDOWN);
         boss_timer = STRIKE_REPEATS;
-    } else if (r > param(PARAM_NEAR_CHANCE) && view.d < param(PARAM_NEAR_RANGE)) {
+    } else if (r > boss_param(PARAM_NEAR_CHANCE) && view.d < boss_param(PARAM_NEAR_RANGE)) {
         start_boss_state(POSE_NEAR_ACTION);
-        boss.attack_timer = param(PARAM_COOLDOWN) / 2;
+        boss.attack_timer = boss_param(PARAM_COOLDOWN) / 2;
     }
 }
 
@@ -140,7 +132,7 @@ void update_boss4() {
 static void release_held_shot() {
     const int n = boss_shots.count - 1;
     if (n < 0 || n >= BOSS_SHOT_CAPACITY || boss_shots.dx[n] != 0) return;
-    const int s = param(PARAM_SHOT_SPEED);
+    const int s = boss_param(PARAM_SHOT_SPEED);
     boss_shots.dx[n] = boss.facing == 0 ? s : -s;
 }
 
@@ -161,14 +153,10 @@ void update_boss5() {
     }
     if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);
     const PatrolView view = look_at_heroine();
-    move_on_patrol(boss.speed);
-    if (adjust_patrol_speed(view)) {
-        finish_patrol_turn();
-        return;
-    }
+    if (walk_patrol(view, boss.speed)) return;
     if (!view.facing_her || boss.attack_timer != 0) return;
     const int r = draw_chance();
-    if (view.d > param(PARAM_FAR_RANGE) && r > param(PARAM_FAR_CHANCE)) {
+    if (view.d > boss_param(PARAM_FAR_RANGE) && r > boss_param(PARAM_FAR_CHANCE)) {
         if (r % 2 == 0 || boss.speed <= 4) {
             start_boss_state(POSE_FAR_ACTION);
         } else {
@@ -178,9 +166,9 @@ void update_boss5() {
             boss.state_time = VEZOD_JUMP_START;
         }
         boss_anim_timer = BOSS_STEP_FRAMES;
-        boss.attack_timer = param(PARAM_COOLDOWN);
-    } else if (view.d < param(PARAM_NEAR_RANGE) && r > param(PARAM_NEAR_CHANCE)) {
+        boss.attack_timer = boss_param(PARAM_COOLDOWN);
+    } else if (view.d < boss_param(PARAM_NEAR_RANGE) && r > boss_param(PARAM_NEAR_CHANCE)) {
         start_boss_state(POSE_NEAR_ACTION);
-        boss.attack_timer = param(PARAM_COOLDOWN) / 2;
+        boss.attack_timer = boss_param(PARAM_COOLDOWN) / 2;
     }
 }

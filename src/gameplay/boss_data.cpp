@@ -64,6 +64,10 @@ int boss_state_first_frame(int state) {
     return boss_geometry[boss_index][GEOMETRY_STATES + 2 * (state - POSE_IDLE)];
 }
 
+int boss_param(int column) {
+    return boss_known() ? boss_params[boss_index][column] : 0;
+}
+
 int boss_full_hit_points(int b) {
     if (b < 0 || b >= BOSS_COUNT) return 0;
     return boss_params[b][PARAM_HIT_POINTS];

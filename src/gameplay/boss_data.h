@@ -35,6 +35,8 @@ enum BossParam {
     PARAM_FAR_CHANCE = 12,
 };
 extern const int32_t boss_params[BOSS_COUNT][13];
+// A column of the current boss's row of boss_params; 0 outside boss stages.
+int boss_param(int column);
 
 struct BossShotList {
     int32_t count;

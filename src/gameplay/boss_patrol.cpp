@@ -63,3 +63,10 @@ void finish_patrol_turn() {
     boss.speed = 0;
     boss_target_x = draw_turn_point(boss.facing);
 }
+
+bool walk_patrol(const PatrolView& view, int step) {
+    move_on_patrol(step);
+    if (!adjust_patrol_speed(view)) return false;
+    finish_patrol_turn();
+    return true;
+}

@@ -19,6 +19,9 @@ void move_on_patrol(int step);
 bool adjust_patrol_speed(const PatrolView& view);
 // Past the turn point: once the boss stands it turns and draws its next turn point.
 void finish_patrol_turn();
+// One call of the walk: moves by step, brakes or speeds up, and past the turn point turns once
+// the boss stands. True when it was past the turn point: the boss chooses no action then.
+bool walk_patrol(const PatrolView& view, int step);
 // The turn point of the current boss for a turn to the given facing.
 int draw_turn_point(int facing);
 // rand() mod 100 with the signed remainder.

@@ -41,8 +41,7 @@ void draw_scroll_strip(int y) {
 void draw_centred_number(int value, int y, int set) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
-    const int length = int(std::strlen(text));
-    draw_big_text(text, length, SCREEN_CENTRE_X - ((BIG_GLYPH_ADVANCE * length) >> 1), y, set);
+    draw_big_text_centered(text, y, set);
 }
 
 static void draw_scroll_bar_and_footer() {

@@ -1,7 +1,7 @@
 #include "screens/texts.h"
 
 // The footer's lines and the credit line read the same in every language.
-#define FOOTER_LINE "KESTRUNE V1.1 FOR LINUX"
+#define FOOTER_LINE "KESTRUNE V" GAME_VERSION_NUMBER " FOR LINUX"
 #define CREDIT_LINE "2025-2026 HOLLOWFEN GAMES"
 
 #define SCROLL_LEAD "                       "    // 23 spaces: the text enters from the right

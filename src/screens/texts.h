@@ -4,8 +4,10 @@
 #include "platform/settings.h"  // language, LANGUAGE_COUNT
 
 // The window caption is the name and the version; the ending shows them as its title.
+// The footer line spells the version again in capitals, from the same number.
+#define GAME_VERSION_NUMBER "1.1"
 constexpr char GAME_NAME[] = "Kestrune";
-constexpr char GAME_VERSION[] = "v1.1";
+constexpr char GAME_VERSION[] = "v" GAME_VERSION_NUMBER;
 constexpr int GAME_TEXT_COUNT = 56;
 constexpr int WORLD_NAME_COUNT = 7;
 

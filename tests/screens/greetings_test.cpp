@@ -17,6 +17,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "support/game_driver.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -115,19 +116,6 @@ bool row_has_light(int y) {
         SDL_UnlockSurface(screen);
     }
     return false;
-}
-
-// The pixels of the screen's rows y to y + height - 1.
-std::vector<uint32_t> screen_rows(int y, int height) {
-    std::vector<uint32_t> pixels;
-    SDL_LockSurface(screen);
-    for (int row = y; row < y + height; row++)
-        for (int x = 0; x < 320; x++)
-            pixels.push_back(get_pixel(static_cast<const uint8_t*>(screen->pixels) +
-                                           row * screen->pitch + x * screen->format->BytesPerPixel,
-                                       screen->format->BytesPerPixel));
-    SDL_UnlockSurface(screen);
-    return pixels;
 }
 
 // Each name of a page stands centred on its row: from x = 160 - 4 * its length.

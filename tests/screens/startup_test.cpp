@@ -20,6 +20,7 @@
 #include "screens/texts.h"
 #include "support/game_driver.h"
 #include "support/poll_script.h"
+#include "support/screen_rows.h"
 #include "zda_writer.h"
 
 namespace {
@@ -123,19 +124,6 @@ TEST_F(StartupScreens, TheMemorialFadesHoldsThirtyPollsAndFades) {
     start_poll_script(release_at(PAD_START, {5, 10}));
     show_memorial();
     EXPECT_EQ(poll_count(), 6 + 5 + 30);
-}
-
-// The pixels of the screen's rows y to y + height - 1.
-std::vector<uint32_t> screen_rows(int y, int height) {
-    std::vector<uint32_t> pixels;
-    SDL_LockSurface(screen);
-    for (int row = y; row < y + height; row++)
-        for (int x = 0; x < 320; x++)
-            pixels.push_back(get_pixel(static_cast<const uint8_t*>(screen->pixels) +
-                                           row * screen->pitch + x * screen->format->BytesPerPixel,
-                                       screen->format->BytesPerPixel));
-    SDL_UnlockSurface(screen);
-    return pixels;
 }
 
 // The memorial's lines stand centred in the big font: from x = 160 - (15 * length) / 2.

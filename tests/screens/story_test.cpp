@@ -26,6 +26,7 @@
 #include "story_layout.h"
 #include "support/game_driver.h"
 #include "support/poll_script.h"
+#include "support/screen_rows.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -322,24 +323,13 @@ TEST_F(StoryScreens, NoEndingTextCrossesTheSisters) {
     }
 }
 
-std::vector<uint32_t> screen_pixels() {
-    std::vector<uint32_t> pixels;
-    SDL_LockSurface(screen);
-    for (int y = 0; y < screen->h; y++)
-        for (int x = 0; x < screen->w; x++)
-            pixels.push_back(get_pixel(static_cast<const uint8_t*>(screen->pixels) +
-                                           y * screen->pitch + x * screen->format->BytesPerPixel,
-                                       screen->format->BytesPerPixel));
-    SDL_UnlockSurface(screen);
-    return pixels;
-}
-
 // Over the picture the ending's four lines stand centred in the big font, each from
 // x = 160 - (15 * length) / 2: the game's name, its version, the congratulation and the score.
 TEST_F(StoryScreens, TheEndingCentresItsLinesOverThePicture) {
     std::vector<uint32_t> shown;
     start_poll_script([&shown](int poll, PadButtons& buttons) {
-        if (poll == 1) shown = screen_pixels();  // the first main frame, its prompt still hidden
+        if (poll == 1)
+            shown = screen_rows(0, SCREEN_H);  // the first main frame, its prompt still hidden
         buttons[PAD_START] = poll == 2;
     });
     language = 0;
@@ -360,7 +350,7 @@ TEST_F(StoryScreens, TheEndingCentresItsLinesOverThePicture) {
                                                  {score_line.c_str(), 174}};
     for (const auto& [text, y] : lines)
         draw_big_text(text, 0, 160 - (15 * int(std::strlen(text))) / 2, y, 3);
-    EXPECT_TRUE(screen_pixels() == shown);
+    EXPECT_TRUE(screen_rows(0, SCREEN_H) == shown);
 }
 
 TEST_F(StoryScreens, FireDoesNotEndTheEndingAndClosingTheWindowDoes) {

@@ -21,9 +21,10 @@ Canvas draw_boss1_texture() {
 }
 
 static Canvas paint_strip(const std::vector<Grid>& frames, const Palette& palette) {
-    Canvas strip = make_canvas(32 * int(frames.size()), 32, MAGENTA);
+    constexpr int side = BOSS_WEAPON_SIDE;
+    Canvas strip = make_canvas(side * int(frames.size()), side, MAGENTA);
     for (size_t i = 0; i < frames.size(); i++)
-        blit(strip, paint_grid(frames[i], palette), 32 * int(i), 0);
+        blit(strip, paint_grid(frames[i], palette), side * int(i), 0);
     return strip;
 }
 
@@ -34,8 +35,8 @@ static Canvas draw_crystal_shards() {
                              {'w', rgb(200, 140, 255)},
                              {'W', rgb(250, 230, 255)}};
     std::vector<Grid> frames;
-    for (int f = 0; f < 4; f++) {
-        Grid g = make_grid(32, 32);
+    for (int f = 0; f < BOSS_WEAPON_FRAMES; f++) {
+        Grid g = make_grid(BOSS_WEAPON_SIDE, BOSS_WEAPON_SIDE);
         int a = f * 32;  // an eighth of a turn per frame
         auto at = [&](int r, int turn) {
             return Point{16 + icos((a + turn) & 511) * r / 1024,
@@ -57,8 +58,8 @@ static Canvas draw_seed_pods() {
                              {'G', rgb(180, 200, 80)},  {'d', rgb(80, 90, 24)},
                              {'t', rgb(230, 210, 150)}, {'s', rgb(150, 90, 40)}};
     std::vector<Grid> frames;
-    for (int f = 0; f < 4; f++) {
-        Grid g = make_grid(32, 32);
+    for (int f = 0; f < BOSS_WEAPON_FRAMES; f++) {
+        Grid g = make_grid(BOSS_WEAPON_SIDE, BOSS_WEAPON_SIDE);
         for (int i = 0; i < 8; i++) {  // the thorns
             int a = (f * 16 + i * 64) & 511;
             Point base1 = {16 + icos((a - 20) & 511) * 9 / 1024,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dataset.h"
+#include "gameplay/attempt.h"  // STAGES_PER_WORLD
 #include "levelgen.h"
 
 static ZdaEntry level_entry(const char* format, int a, int b, std::vector<uint8_t> bytes) {
@@ -13,7 +14,7 @@ static ZdaEntry level_entry(const char* format, int a, int b, std::vector<uint8_
 
 std::vector<ZdaEntry> make_world_level_entries(int world) {
     std::vector<ZdaEntry> entries;
-    for (int stage = 1; stage <= 8; stage++)
+    for (int stage = 1; stage < STAGES_PER_WORLD; stage++)
         entries.push_back(
             level_entry("world%d_level%d.lev", world, stage, build_stage_level(world, stage)));
     entries.push_back(level_entry("boss%d.lev", world, 0, build_boss_level(world)));
