@@ -177,30 +177,41 @@ static void clip_axis(int& start, int& length, Sint16& dest, int size, int clip_
     if (over > 0) length -= over;
 }
 
-int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect) {
-    if (!src || !dst || !plain_copy_possible(src, dst))
-        return SDL_UpperBlit(src, src_rect, dst, dest_rect);
-    SDL_Rect whole = {0, 0, 0, 0};
-    if (!dest_rect) dest_rect = &whole;
-    int sx = src_rect ? src_rect->x : 0, w = src_rect ? src_rect->w : src->w;
-    int sy = src_rect ? src_rect->y : 0, h = src_rect ? src_rect->h : src->h;
+// The clipping of blit_surface: false when nothing is left to draw (dest_rect then gets a
+// null size); else the copy, and the clipped source window's top-left corner.
+static bool clip_blit(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect,
+                      Copy& c, int& sx, int& sy) {
+    int w = src_rect ? src_rect->w : src->w, h = src_rect ? src_rect->h : src->h;
+    sx = src_rect ? src_rect->x : 0;
+    sy = src_rect ? src_rect->y : 0;
     const SDL_Rect& clip = dst->clip_rect;
     clip_axis(sx, w, dest_rect->x, src->w, clip.x, clip.w);
     clip_axis(sy, h, dest_rect->y, src->h, clip.y, clip.h);
     if (w <= 0 || h <= 0) {
         dest_rect->w = dest_rect->h = 0;
-        return 0;
+        return false;
     }
     dest_rect->w = Uint16(w);
     dest_rect->h = Uint16(h);
     const int bpp = src->format->BytesPerPixel;
-    const Copy c = {
-        static_cast<const uint8_t*>(src->pixels) + sy * src->pitch + sx * bpp,
-        static_cast<uint8_t*>(dst->pixels) + dest_rect->y * dst->pitch + dest_rect->x * bpp,
-        src->pitch,
-        dst->pitch,
-        w,
-        h};
+    c = {static_cast<const uint8_t*>(src->pixels) + sy * src->pitch + sx * bpp,
+         static_cast<uint8_t*>(dst->pixels) + dest_rect->y * dst->pitch + dest_rect->x * bpp,
+         src->pitch,
+         dst->pitch,
+         w,
+         h};
+    return true;
+}
+
+int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rect* dest_rect) {
+    if (!src || !dst || !plain_copy_possible(src, dst))
+        return SDL_UpperBlit(src, src_rect, dst, dest_rect);
+    SDL_Rect whole = {0, 0, 0, 0};
+    if (!dest_rect) dest_rect = &whole;
+    Copy c;
+    int sx, sy;
+    if (!clip_blit(src, src_rect, dst, dest_rect, c, sx, sy)) return 0;
+    const int bpp = src->format->BytesPerPixel;
     if (!(src->flags & SDL_SRCCOLORKEY)) {
         copy_rows(c, bpp);
         return 0;
@@ -212,4 +223,177 @@ int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rec
         copy_keyed_24(c, key);
     }
     return 0;
+}
+
+// Whether blit_surface copies the pixel at p of a picture of bpp bytes a pixel.
+static bool shown_pixel(const uint8_t* p, int bpp, bool keyed, uint32_t key) {
+    if (!keyed) return true;
+    if (bpp == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v != key;
+    }
+    return read_pixel_24(p) != key;
+}
+
+void list_row_runs(RowRuns& runs, SDL_Surface* image) {
+    runs.image = nullptr;
+    runs.row_first.clear();
+    runs.start.clear();
+    runs.width.clear();
+    if (!image || !image->pixels || image->w > 0xFFFF || (image->flags & SDL_RLEACCEL)) return;
+    const int bpp = image->format->BytesPerPixel;
+    if (bpp != 2 && bpp != 3) return;
+    const bool keyed = (image->flags & SDL_SRCCOLORKEY) != 0;
+    const uint32_t key = image->format->colorkey;
+    for (int y = 0; y < image->h; y++) {
+        runs.row_first.push_back(uint32_t(runs.start.size()));
+        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < image->w;) {
+            if (!shown_pixel(row + x * bpp, bpp, keyed, key)) {
+                x++;
+                continue;
+            }
+            const int first = x;
+            while (x < image->w && shown_pixel(row + x * bpp, bpp, keyed, key)) x++;
+            runs.start.push_back(uint16_t(first));
+            runs.width.push_back(uint16_t(x - first));
+        }
+    }
+    runs.row_first.push_back(uint32_t(runs.start.size()));
+    runs.image = image;
+}
+
+int blit_row_runs(const RowRuns& runs, SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst,
+                  SDL_Rect* dest_rect) {
+    if (!src || src != runs.image || !dst || !plain_copy_possible(src, dst) ||
+        runs.row_first.size() != size_t(src->h) + 1)
+        return blit_surface(src, src_rect, dst, dest_rect);
+    SDL_Rect whole = {0, 0, 0, 0};
+    if (!dest_rect) dest_rect = &whole;
+    Copy c;
+    int sx, sy;
+    if (!clip_blit(src, src_rect, dst, dest_rect, c, sx, sy)) return 0;
+    const int bpp = src->format->BytesPerPixel;
+    const int window_end = sx + c.w;
+    for (int y = 0; y < c.h; y++) {
+        const uint8_t* s = c.from + y * c.from_pitch;  // pixel sx of the row
+        uint8_t* d = c.to + y * c.to_pitch;
+        const uint32_t last = runs.row_first[sy + y + 1];
+        for (uint32_t i = runs.row_first[sy + y]; i < last; i++) {
+            int from = runs.start[i], to = from + runs.width[i];
+            if (to <= sx) continue;
+            if (from >= window_end) break;
+            if (from < sx) from = sx;
+            if (to > window_end) to = window_end;
+            std::memcpy(d + (from - sx) * bpp, s + (from - sx) * bpp, size_t(to - from) * bpp);
+        }
+    }
+    return 0;
+}
+
+// Copies n bytes, 2 to 48, in a few overlapping moves.
+static inline void copy_short(uint8_t* d, const uint8_t* s, unsigned n) {
+    if (n >= 16) {
+        uint64_t a[2], b[2], m[2];
+        std::memcpy(a, s, 16);
+        std::memcpy(b, s + n - 16, 16);
+        if (n > 32) {
+            std::memcpy(m, s + 16, 16);
+            std::memcpy(d + 16, m, 16);
+        }
+        std::memcpy(d, a, 16);
+        std::memcpy(d + n - 16, b, 16);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else {
+        uint16_t a, b;
+        std::memcpy(&a, s, 2);
+        std::memcpy(&b, s + n - 2, 2);
+        std::memcpy(d, &a, 2);
+        std::memcpy(d + n - 2, &b, 2);
+    }
+}
+
+// Rough costs in instructions of a stored pixel and of a copied run.
+constexpr int STAMP_PIXEL_COST = 4;
+constexpr int STAMP_RUN_COST = 14;
+
+void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) {
+    stamp.image = image;
+    stamp.count = -1;
+    if (!image || !dst || !plain_copy_possible(image, dst) || image->w * image->h > STAMP_CAPACITY)
+        return;
+    const int bpp = image->format->BytesPerPixel;
+    const bool keyed = (image->flags & SDL_SRCCOLORKEY) != 0;
+    const uint32_t key = image->format->colorkey;
+    stamp.w = image->w;
+    stamp.h = image->h;
+    int pixels = 0, runs = 0;
+    for (int y = 0; y < image->h; y++) {
+        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+        bool in_run = false;
+        for (int x = 0; x < image->w; x++) {
+            const bool shown = shown_pixel(row + x * bpp, bpp, keyed, key);
+            pixels += shown;
+            runs += shown && !in_run;
+            in_run = shown;
+        }
+    }
+    stamp.as_runs = runs * STAMP_RUN_COST < pixels * STAMP_PIXEL_COST;
+    int n = 0;
+    for (int y = 0; y < image->h; y++) {
+        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < image->w;) {
+            if (!shown_pixel(row + x * bpp, bpp, keyed, key)) {
+                x++;
+                continue;
+            }
+            stamp.to[n] = uint32_t(y * dst->pitch + x * bpp);
+            if (stamp.as_runs) {
+                const int first = x;
+                while (x < image->w && shown_pixel(row + x * bpp, bpp, keyed, key)) x++;
+                stamp.from[n] = uint32_t(y * image->pitch + first * bpp);
+                stamp.bytes[n] = uint8_t((x - first) * bpp);
+            } else {
+                uint32_t v = 0;
+                std::memcpy(&v, row + x * bpp, bpp);
+                stamp.from[n] = v;
+                x++;
+            }
+            n++;
+        }
+    }
+    stamp.count = n;
+}
+
+void draw_stamp(const PixelStamp& stamp, SDL_Surface* dst, int x, int y) {
+    const SDL_Rect& clip = dst->clip_rect;
+    if (stamp.count < 0 || x < clip.x || y < clip.y || x + stamp.w > clip.x + clip.w ||
+        y + stamp.h > clip.y + clip.h) {
+        SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+        blit_surface(stamp.image, nullptr, dst, &to);
+        return;
+    }
+    const int bpp = dst->format->BytesPerPixel;
+    auto* d = static_cast<uint8_t*>(dst->pixels) + y * dst->pitch + x * bpp;
+    if (stamp.as_runs) {
+        const auto* s = static_cast<const uint8_t*>(stamp.image->pixels);
+        for (int i = 0; i < stamp.count; i++)
+            copy_short(d + stamp.to[i], s + stamp.from[i], stamp.bytes[i]);
+    } else if (bpp == 2) {
+        for (int i = 0; i < stamp.count; i++) std::memcpy(d + stamp.to[i], &stamp.from[i], 2);
+    } else {
+        for (int i = 0; i < stamp.count; i++) std::memcpy(d + stamp.to[i], &stamp.from[i], 3);
+    }
 }
