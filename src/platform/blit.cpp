@@ -1,5 +1,6 @@
 #include "platform/blit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -13,11 +14,16 @@ inline __attribute__((always_inline)) bool plain_copy_possible(const SDL_Surface
     constexpr Uint32 LOCKING = SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RLEACCEL;
     const SDL_PixelFormat* a = src->format;
     const SDL_PixelFormat* b = dst->format;
-    const Uint32 refused = (src->flags & (LOCKING | SDL_SRCALPHA | SDL_HWACCEL)) |
-                           (dst->flags & LOCKING) | Uint32(src->offset) | Uint32(dst->offset) |
-                           src->locked | dst->locked | (a->Rmask ^ b->Rmask) |
-                           (a->Gmask ^ b->Gmask) | (a->Bmask ^ b->Bmask) | a->Amask | b->Amask |
-                           Uint32(a->BytesPerPixel ^ b->BytesPerPixel);
+    // The four masks lie side by side: two 8-byte words compare them all.
+    static_assert(offsetof(SDL_PixelFormat, Amask) == offsetof(SDL_PixelFormat, Rmask) + 12);
+    uint64_t a_masks[2], b_masks[2];
+    std::memcpy(a_masks, &a->Rmask, 16);
+    std::memcpy(b_masks, &b->Rmask, 16);
+    const uint64_t refused = (src->flags & (LOCKING | SDL_SRCALPHA | SDL_HWACCEL)) |
+                             (dst->flags & LOCKING) | Uint32(src->offset) | Uint32(dst->offset) |
+                             src->locked | dst->locked | (a_masks[0] ^ b_masks[0]) |
+                             (a_masks[1] ^ b_masks[1]) | a->Amask |
+                             Uint32(a->BytesPerPixel ^ b->BytesPerPixel);
     return refused == 0 && src != dst && src->pixels && dst->pixels &&
            (a->BytesPerPixel == 2 || a->BytesPerPixel == 3);
 }
@@ -374,6 +380,12 @@ void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) {
             n++;
         }
     }
+    // Pixels are padded to whole fours by storing the last one again.
+    while (!stamp.as_runs && n > 0 && n % 4 != 0) {
+        stamp.to[n] = stamp.to[n - 1];
+        stamp.from[n] = stamp.from[n - 1];
+        n++;
+    }
     stamp.count = n;
 }
 
@@ -392,8 +404,42 @@ void draw_stamp(const PixelStamp& stamp, SDL_Surface* dst, int x, int y) {
         for (int i = 0; i < stamp.count; i++)
             copy_short(d + stamp.to[i], s + stamp.from[i], stamp.bytes[i]);
     } else if (bpp == 2) {
-        for (int i = 0; i < stamp.count; i++) std::memcpy(d + stamp.to[i], &stamp.from[i], 2);
+        // The list is padded to whole fours (see list_stamp).
+        for (int i = 0; i < stamp.count; i += 4) {
+            std::memcpy(d + stamp.to[i], &stamp.from[i], 2);
+            std::memcpy(d + stamp.to[i + 1], &stamp.from[i + 1], 2);
+            std::memcpy(d + stamp.to[i + 2], &stamp.from[i + 2], 2);
+            std::memcpy(d + stamp.to[i + 3], &stamp.from[i + 3], 2);
+        }
     } else {
         for (int i = 0; i < stamp.count; i++) std::memcpy(d + stamp.to[i], &stamp.from[i], 3);
+    }
+}
+
+void fill_rect(SDL_Surface* dst, SDL_Rect* rect, Uint32 pixel) {
+    constexpr Uint32 LOCKING = SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RLEACCEL;
+    if (!dst || !dst->pixels || dst->format->BytesPerPixel != 2 || (dst->flags & LOCKING) ||
+        dst->offset != 0) {
+        SDL_FillRect(dst, rect, pixel);
+        return;
+    }
+    SDL_Rect area = dst->clip_rect;
+    if (rect) {
+        // SDL_FillRect's clipping: the rectangle becomes its part inside the clip rectangle.
+        const int x0 = rect->x > area.x ? rect->x : area.x;
+        const int y0 = rect->y > area.y ? rect->y : area.y;
+        const int x1 = rect->x + rect->w < area.x + area.w ? rect->x + rect->w : area.x + area.w;
+        const int y1 = rect->y + rect->h < area.y + area.h ? rect->y + rect->h : area.y + area.h;
+        area = {Sint16(x0), Sint16(y0), Uint16(x1 > x0 ? x1 - x0 : 0),
+                Uint16(y1 > y0 ? y1 - y0 : 0)};
+        *rect = area;
+    }
+    const auto v = uint16_t(pixel);
+    const Pixels16 eight = {v, v, v, v, v, v, v, v};
+    auto* row = static_cast<uint8_t*>(dst->pixels) + area.y * dst->pitch + area.x * 2;
+    for (int y = 0; y < area.h; y++, row += dst->pitch) {
+        int x = 0;
+        for (; x + 8 <= area.w; x += 8) std::memcpy(row + 2 * x, &eight, 16);
+        for (; x < area.w; x++) std::memcpy(row + 2 * x, &v, 2);
     }
 }

@@ -50,3 +50,7 @@ void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst);
 // blit_surface(stamp.image, nullptr, dst, {x, y}), from the stamp when the whole picture lies
 // inside dst's clip rectangle.
 void draw_stamp(const PixelStamp& stamp, SDL_Surface* dst, int x, int y);
+
+// SDL_FillRect (the same clipping, the rectangle narrowed to the part filled), without SDL's
+// general code for a 16-bit surface that needs no locking.
+void fill_rect(SDL_Surface* dst, SDL_Rect* rect, Uint32 pixel);
