@@ -336,7 +336,8 @@ int weather_screen_x(const WeatherParticle& particle, int camera) {
     return x;
 }
 
-// The weather picture as a stamp, listed afresh at each drawing that shows a particle.
+// The weather picture as a stamp, checked against the picture at each drawing that shows a
+// particle and listed again when it has changed.
 static PixelStamp weather_stamp;
 
 void draw_weather_particles() {
@@ -350,7 +351,7 @@ void draw_weather_particles() {
         const int y = weather[i].y;
         // Far off-screen particles are skipped before SDL's 16-bit rectangle sees them.
         if (x <= -image->w || x >= SCREEN_W || y <= -image->h || y >= SCREEN_H) continue;
-        if (!listed) list_stamp(weather_stamp, image, screen);
+        if (!listed) ready_stamp(weather_stamp, image, screen);
         listed = true;
         draw_stamp(weather_stamp, screen, x, y);
     }

@@ -232,7 +232,7 @@ int blit_surface(SDL_Surface* src, SDL_Rect* src_rect, SDL_Surface* dst, SDL_Rec
 }
 
 // Whether blit_surface copies the pixel at p of a picture of bpp bytes a pixel.
-static bool shown_pixel(const uint8_t* p, int bpp, bool keyed, uint32_t key) {
+static inline bool shown_pixel(const uint8_t* p, int bpp, bool keyed, uint32_t key) {
     if (!keyed) return true;
     if (bpp == 2) {
         uint16_t v;
@@ -335,46 +335,66 @@ static inline void copy_short(uint8_t* d, const uint8_t* s, unsigned n) {
 constexpr int STAMP_PIXEL_COST = 4;
 constexpr int STAMP_RUN_COST = 14;
 
-void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) {
+// Whether the stamp was listed from image as it is now, for a destination like dst.
+static bool stamp_fits(const PixelStamp& stamp, const SDL_Surface* image, const SDL_Surface* dst) {
+    if (stamp.image != image || stamp.dst != dst || stamp.flags != image->flags ||
+        stamp.colorkey != image->format->colorkey || stamp.w != image->w || stamp.h != image->h ||
+        stamp.bpp != image->format->BytesPerPixel || stamp.dst_pitch != dst->pitch)
+        return false;
+    const int row_bytes = stamp.w * stamp.bpp;
+    for (int y = 0; y < stamp.h; y++)
+        if (std::memcmp(stamp.picture.data() + y * row_bytes,
+                        static_cast<const uint8_t*>(image->pixels) + y * image->pitch,
+                        row_bytes) != 0)
+            return false;
+    return true;
+}
+
+static void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) {
     stamp.image = image;
-    stamp.count = -1;
-    if (!image || !dst || !plain_copy_possible(image, dst) || image->w * image->h > STAMP_CAPACITY)
-        return;
-    const int bpp = image->format->BytesPerPixel;
-    const bool keyed = (image->flags & SDL_SRCCOLORKEY) != 0;
-    const uint32_t key = image->format->colorkey;
+    stamp.dst = dst;
+    stamp.flags = image->flags;
+    stamp.colorkey = image->format->colorkey;
     stamp.w = image->w;
     stamp.h = image->h;
+    stamp.bpp = image->format->BytesPerPixel;
+    stamp.dst_pitch = dst->pitch;
+    const int bpp = stamp.bpp, row_bytes = stamp.w * bpp;
+    for (int y = 0; y < stamp.h; y++)
+        std::memcpy(stamp.picture.data() + y * row_bytes,
+                    static_cast<const uint8_t*>(image->pixels) + y * image->pitch, row_bytes);
+    const bool keyed = (stamp.flags & SDL_SRCCOLORKEY) != 0;
+    std::array<uint8_t, STAMP_CAPACITY> shown;
     int pixels = 0, runs = 0;
-    for (int y = 0; y < image->h; y++) {
-        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+    for (int y = 0; y < stamp.h; y++) {
         bool in_run = false;
-        for (int x = 0; x < image->w; x++) {
-            const bool shown = shown_pixel(row + x * bpp, bpp, keyed, key);
-            pixels += shown;
-            runs += shown && !in_run;
-            in_run = shown;
+        for (int x = 0; x < stamp.w; x++) {
+            const int i = y * stamp.w + x;
+            shown[i] = shown_pixel(stamp.picture.data() + i * bpp, bpp, keyed, stamp.colorkey);
+            pixels += shown[i];
+            runs += shown[i] && !in_run;
+            in_run = shown[i];
         }
     }
     stamp.as_runs = runs * STAMP_RUN_COST < pixels * STAMP_PIXEL_COST;
     int n = 0;
-    for (int y = 0; y < image->h; y++) {
-        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
-        for (int x = 0; x < image->w;) {
-            if (!shown_pixel(row + x * bpp, bpp, keyed, key)) {
+    for (int y = 0; y < stamp.h; y++) {
+        for (int x = 0; x < stamp.w;) {
+            const int i = y * stamp.w + x;
+            if (!shown[i]) {
                 x++;
                 continue;
             }
             stamp.to[n] = uint32_t(y * dst->pitch + x * bpp);
             if (stamp.as_runs) {
-                const int first = x;
-                while (x < image->w && shown_pixel(row + x * bpp, bpp, keyed, key)) x++;
-                stamp.from[n] = uint32_t(y * image->pitch + first * bpp);
-                stamp.bytes[n] = uint8_t((x - first) * bpp);
+                int end = x;
+                while (end < stamp.w && shown[y * stamp.w + end]) end++;
+                stamp.from[n] = uint32_t(i * bpp);
+                stamp.bytes[n] = uint8_t((end - x) * bpp);
+                x = end;
             } else {
-                uint32_t v = 0;
-                std::memcpy(&v, row + x * bpp, bpp);
-                stamp.from[n] = v;
+                stamp.from[n] = 0;
+                std::memcpy(&stamp.from[n], stamp.picture.data() + i * bpp, bpp);
                 x++;
             }
             n++;
@@ -389,6 +409,17 @@ void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) {
     stamp.count = n;
 }
 
+void ready_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) {
+    if (!image || !dst || !plain_copy_possible(image, dst) ||
+        image->w * image->h > STAMP_CAPACITY) {
+        stamp.image = image;
+        stamp.dst = nullptr;
+        stamp.count = -1;
+        return;
+    }
+    if (!stamp_fits(stamp, image, dst)) list_stamp(stamp, image, dst);
+}
+
 void draw_stamp(const PixelStamp& stamp, SDL_Surface* dst, int x, int y) {
     const SDL_Rect& clip = dst->clip_rect;
     if (stamp.count < 0 || x < clip.x || y < clip.y || x + stamp.w > clip.x + clip.w ||
@@ -400,7 +431,7 @@ void draw_stamp(const PixelStamp& stamp, SDL_Surface* dst, int x, int y) {
     const int bpp = dst->format->BytesPerPixel;
     auto* d = static_cast<uint8_t*>(dst->pixels) + y * dst->pitch + x * bpp;
     if (stamp.as_runs) {
-        const auto* s = static_cast<const uint8_t*>(stamp.image->pixels);
+        const uint8_t* s = stamp.picture.data();
         for (int i = 0; i < stamp.count; i++)
             copy_short(d + stamp.to[i], s + stamp.from[i], stamp.bytes[i]);
     } else if (bpp == 2) {

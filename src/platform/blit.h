@@ -36,17 +36,23 @@ int blit_row_runs(const RowRuns& runs, SDL_Surface* src, SDL_Rect* src_rect, SDL
 // of its rows. The weather draws up to 80 copies of its picture a frame this way.
 constexpr int STAMP_CAPACITY = 256;
 struct PixelStamp {
+    // What it was listed from: the picture, its flags, key, size and pixels (rows packed),
+    // and the destination with its row length.
     SDL_Surface* image;
+    SDL_Surface* dst;
+    Uint32 flags, colorkey;
+    int w, h, bpp, dst_pitch;
+    std::array<uint8_t, STAMP_CAPACITY * 3> picture;
     int count;  // pixels or runs; -1 when the picture is drawn by blit_surface instead
     bool as_runs;
-    int w, h;
     std::array<uint32_t, STAMP_CAPACITY> to;    // byte offset in the destination
     std::array<uint32_t, STAMP_CAPACITY> from;  // pixels: the pixel's bytes as they lie in
-                                                // memory; runs: byte offset in the picture
+                                                // memory; runs: byte offset in picture
     std::array<uint8_t, STAMP_CAPACITY> bytes;  // runs: their length in bytes
 };
-// Lists image for dst; the stamp stays good while neither surface changes.
-void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst);
+// Makes the stamp fit image and dst: lists it again unless it was listed from the same
+// picture, with the same pixels, flags and key, for the same destination.
+void ready_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst);
 // blit_surface(stamp.image, nullptr, dst, {x, y}), from the stamp when the whole picture lies
 // inside dst's clip rectangle.
 void draw_stamp(const PixelStamp& stamp, SDL_Surface* dst, int x, int y);
