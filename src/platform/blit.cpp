@@ -107,8 +107,12 @@ void copy_keyed_24(const Copy& c, uint32_t key) {
 void copy_tile_16(const uint8_t* s, int s_pitch, uint8_t* d, int d_pitch, bool keyed,
                   uint32_t key) {
     if (!keyed || key > 0xFFFF) {
-#pragma GCC unroll 8
-        for (int y = 0; y < 8; y++, s += s_pitch, d += d_pitch) std::memcpy(d, s, 16);
+        // Two rows a step, each addressed from the pair's first: few registers, no stack.
+#pragma GCC unroll 4
+        for (int y = 0; y < 8; y += 2, s += 2 * s_pitch, d += 2 * d_pitch) {
+            std::memcpy(d, s, 16);
+            std::memcpy(d + d_pitch, s + s_pitch, 16);
+        }
         return;
     }
     const uint16_t k = uint16_t(key);
