@@ -1,16 +1,22 @@
-// One frame of play on the busiest generated stage: the play steps, the world step, the frame
-// ticks and the drawing into screen (no presenting, no pacing). Run it from the folder that
-// holds the data set (build/run): `cd build/run && ../bench/bench_play_frame`.
+// One frame of play on the costliest stage: the play steps, the world step, the frame ticks
+// and the drawing into screen (no presenting, no pacing). Run it from the folder that holds
+// the data set (build/run): `cd build/run && ../bench/bench_play_frame`.
 //
-// Besides the time, the program counts the instructions of each frame under callgrind (when
-// valgrind is installed) and prints the median against the goal of 150,000 on one line: it
-// runs itself again under `valgrind --tool=callgrind` with --frame-instructions, which plays
-// the frames with collection switched on around each one and a profile dump after it.
+// Every stage of the game (the eight of each world and its boss stage) is played from its
+// start by the same scripted pad, with all the weather it can have, and the costliest one is
+// timed. With valgrind installed the program first runs itself again under
+// `valgrind --tool=callgrind` with --frame-instructions, which plays every stage with
+// collection switched on around each frame and a profile dump after it; the stage with the
+// highest median of instructions per frame is the costliest, and the report lists the ten
+// costliest stages and checks every stage's median against the goal of 150,000 on one line.
+// Without valgrind the stage with the highest median time per frame is taken.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,21 +32,29 @@
 
 #include "gameplay/attempt.h"
 #include "gameplay/contacts.h"
-#include "gameplay/enemies.h"
+#include "gameplay/effects.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
 #include "platform/archive.h"
+#include "platform/image.h"
 #include "platform/input.h"
-#include "platform/sound.h"
+#include "platform/random.h"
 #include "platform/tileset.h"
 #include "platform/video.h"
 #include "screens/entry.h"
+#include "screens/game_flow.h"
 #include "screens/play.h"
 #include "screens/renderer.h"
 #include "screens/scene_ticks.h"
 #include "screens/stage.h"
+#include "screens/stage_view.h"
 
 namespace {
+
+constexpr long FRAME_INSTRUCTION_GOAL = 150000;
+constexpr int COUNTED_FRAMES = 120;  // per stage, under callgrind
+constexpr int TIMED_FRAMES = 300;    // per stage, for the choice without valgrind
+constexpr int REPORTED_STAGES = 10;
 
 PadButtons held{};
 
@@ -48,55 +62,40 @@ void read_bench_pad(PadButtons& buttons) {
     buttons = held;
 }
 
-// Enemies and drawn cells of a stage: the one with the most is the busiest.
-int stage_load(int world, int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "world%d_level%d", world, stage);
-    load_level(name, world - 1, SLOT_WORLD);
-    int load = 0;
-    for (const Enemy& e : enemies) load += e.kind != 0 ? 40 : 0;
-    for (int i = 0; i < MAP_CELLS; i++)
-        load += (level_loaded.tiles0[i] != 0) + (level_loaded.tiles1[i] != 0);
-    return load;
-}
-
-struct Busiest {
-    int world = 1, stage = 1;
-};
-
-Busiest find_busiest_stage() {
-    Busiest best;
-    int most = -1;
-    for (int world = 1; world <= 7; world++) {
-        char archive[8];
-        std::snprintf(archive, sizeof archive, "w%d", world);
-        close_archive(SLOT_WORLD);
-        open_archive(archive, SLOT_WORLD);
-        for (int stage = 1; stage <= 8; stage++) {
-            int load = stage_load(world, stage);
-            if (load > most) {
-                most = load;
-                best = {world, stage};
-            }
-        }
-    }
-    return best;
+// "world 2 stage 4" or "world 2 boss" for a stage position.
+std::string stage_title(int position) {
+    const int world = position / STAGES_PER_WORLD + 1, stage = position % STAGES_PER_WORLD + 1;
+    return "world " + std::to_string(world) +
+           (stage == STAGES_PER_WORLD ? std::string(" boss") : " stage " + std::to_string(stage));
 }
 
 StageRun run;
 
-void start_busiest_stage(const Busiest& b) {
-    char archive[8], name[32];
-    std::snprintf(archive, sizeof archive, "w%d", b.world);
-    std::snprintf(name, sizeof name, "world%d_level%d", b.world, b.stage);
+// The stage at position as the game flow starts it, straight into play: its world's archive,
+// liquid and sky, its background and tileset, and the most weather particles it can have (the
+// game takes 0 to 15 away at random). A boss stage skips its dialogue.
+void start_stage(int position) {
+    const int world = position / STAGES_PER_WORLD, stage = position % STAGES_PER_WORLD;
+    char archive[16], name[32];
+    std::snprintf(archive, sizeof archive, "w%d", world + 1);
+    if (stage == STAGES_PER_WORLD - 1) {
+        std::snprintf(name, sizeof name, "boss%d", world + 1);
+    } else {
+        std::snprintf(name, sizeof name, "world%d_level%d", world + 1, stage + 1);
+    }
     close_archive(SLOT_WORLD);
     open_archive(archive, SLOT_WORLD);
-    level_position = (b.world - 1) * 9 + b.stage - 1;
+    game_srand(1);
+    level_position = position;
     lives = 99;
     player.health = 5;
-    build_liquid_frames(b.world - 1);
-    static const int world_backgrounds[7] = {1, 4, 9, 5, 7, 8, 6};
-    set_up_stage(run, name, world_backgrounds[b.world - 1], -1, b.world - 1, STATE_PLAY, 999);
+    build_liquid_frames(world);
+    select_sky_backdrop(stage_settings.sky[position]);
+    set_up_stage(run, name, stage_settings.background[position], -1,
+                 stage_settings.tileset[position], STATE_PLAY, 999);
+    if (!run.boss_stage) init_weather(weather_count_at(position), weather_kind_at(position));
+    run.state = STATE_PLAY;
+    run.banner_x.fill(BANNER_GONE);
     run.fade = -1;
     run.music_started = 1;
 }
@@ -119,16 +118,32 @@ void hold_buttons_of_frame(int frame) {
     if (frame % 7 == 0) held[PAD_FIRE] = 1;
 }
 
-// The stage starts again when the heroine dies, leaves play or nears the exit.
+// The stage starts again when the heroine dies, leaves play or nears the exit of an ordinary
+// stage (a boss stage goes on until the fight ends).
 bool stage_run_over() {
-    return dying || run.state != STATE_PLAY || player.x > level.width_px - 200;
+    return dying || run.state != STATE_PLAY || (!run.boss_stage && player.x > level.width_px - 200);
 }
 
+// Plays frames of the stage at position, calling measure(frame) around each one.
+template <typename Measure>
+void play_stage_frames(int position, int frames, Measure measure) {
+    start_stage(position);
+    for (int frame = 0; frame < frames; frame++) {
+        hold_buttons_of_frame(frame);
+        measure();
+        if (stage_run_over()) {
+            leave_stage(run);
+            start_stage(position);
+        }
+    }
+    leave_stage(run);
+}
+
+int costliest_position = 0;
+
 void BM_PlayFrame(benchmark::State& state) {
-    static Busiest busiest = find_busiest_stage();
-    start_busiest_stage(busiest);
-    state.SetLabel("world " + std::to_string(busiest.world) + " stage " +
-                   std::to_string(busiest.stage));
+    start_stage(costliest_position);
+    state.SetLabel(stage_title(costliest_position));
     int frame = 0;
     for (auto _ : state) {
         hold_buttons_of_frame(frame);
@@ -137,7 +152,7 @@ void BM_PlayFrame(benchmark::State& state) {
         if (stage_run_over()) {
             state.PauseTiming();
             leave_stage(run);
-            start_busiest_stage(busiest);
+            start_stage(costliest_position);
             state.ResumeTiming();
         }
     }
@@ -145,46 +160,70 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
 
-constexpr long FRAME_INSTRUCTION_GOAL = 150000;
-constexpr int COUNTED_FRAMES = 300;
+long median_of(std::vector<long>& values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
-// Under callgrind: plays the frames, each one collected alone and dumped to its own file.
-int count_frame_instructions(int frames) {
-#if PLAY_FRAME_CALLGRIND
-    Busiest busiest = find_busiest_stage();
-    start_busiest_stage(busiest);
-    std::printf("world %d stage %d\n", busiest.world, busiest.stage);
-    CALLGRIND_START_INSTRUMENTATION;
-    for (int frame = 0; frame < frames; frame++) {
-        hold_buttons_of_frame(frame);
-        CALLGRIND_ZERO_STATS;
-        CALLGRIND_TOGGLE_COLLECT;
-        play_frame();
-        CALLGRIND_TOGGLE_COLLECT;
-        CALLGRIND_DUMP_STATS;
-        if (stage_run_over()) {
-            leave_stage(run);
-            start_busiest_stage(busiest);
+// Without valgrind: the stage with the highest median time per frame.
+int slowest_stage() {
+    int slowest = 0;
+    long most = -1;
+    for (int position = 0; position < STAGE_POSITION_COUNT; position++) {
+        std::vector<long> times;
+        play_stage_frames(position, TIMED_FRAMES, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            play_frame();
+            times.push_back(long((std::chrono::steady_clock::now() - start).count()));
+        });
+        const long median = median_of(times);
+        if (median > most) {
+            most = median;
+            slowest = position;
         }
     }
+    return slowest;
+}
+
+// Under callgrind: plays every stage, each frame collected alone and dumped to its own file
+// that names the stage's position.
+int count_frame_instructions(int frames) {
+#if PLAY_FRAME_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int position = 0; position < STAGE_POSITION_COUNT; position++) {
+        char label[32];
+        std::snprintf(label, sizeof label, "stage %d", position);
+        play_stage_frames(position, frames, [&] {
+            CALLGRIND_ZERO_STATS;
+            CALLGRIND_TOGGLE_COLLECT;
+            play_frame();
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT(label);
+        });
+    }
     CALLGRIND_STOP_INSTRUMENTATION;
-    leave_stage(run);
 #else
     (void)frames;
 #endif
     return 0;
 }
 
-// The event total of one callgrind profile file ("summary:" line), or -1.
-long profile_total(const std::filesystem::path& file) {
+// The stage position and event total of one callgrind profile file (its "desc: Trigger:"
+// line names the stage, its "summary:" line holds the total); false when either is missing.
+bool read_profile(const std::filesystem::path& file, int* position, long* total) {
     FILE* f = std::fopen(file.c_str(), "r");
-    if (!f) return -1;
+    if (!f) return false;
     char line[256];
-    long total = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "summary: %ld", &total) == 1) break;
+    *position = -1;
+    *total = -1;
+    while (std::fgets(line, sizeof line, f)) {
+        const char* stage = std::strstr(line, "Client Request: stage ");
+        if (std::strncmp(line, "desc: Trigger:", 14) == 0 && stage)
+            std::sscanf(stage, "Client Request: stage %d", position);
+        if (std::sscanf(line, "summary: %ld", total) == 1) break;
+    }
     std::fclose(f);
-    return total;
+    return *position >= 0 && *position<STAGE_POSITION_COUNT&& * total> 0;
 }
 
 std::string with_commas(long n) {
@@ -196,18 +235,26 @@ std::string with_commas(long n) {
     return out;
 }
 
-// Runs this program again under callgrind and prints the frame figure with its goal.
-void report_frame_instructions() {
+struct StageCount {
+    int position;
+    long median, min, max;
+};
+
+// Runs this program again under callgrind; answers each stage's figures, costliest first,
+// or nothing when valgrind is missing or its run failed.
+std::vector<StageCount> count_every_stage() {
+    std::vector<StageCount> stages;
 #if PLAY_FRAME_CALLGRIND
-    if (RUNNING_ON_VALGRIND) return;
+    if (RUNNING_ON_VALGRIND) return stages;
     namespace fs = std::filesystem;
     char dir_template[] = "/tmp/kestrune-frames-XXXXXX";
-    if (!mkdtemp(dir_template)) return;
+    if (!mkdtemp(dir_template)) return stages;
     const fs::path dir = dir_template;
     const std::string out_option = "--callgrind-out-file=" + (dir / "frame").string();
     const std::string frames = std::to_string(COUNTED_FRAMES);
     std::error_code ignored;
     const std::string self = fs::read_symlink("/proc/self/exe", ignored).string();
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -219,31 +266,54 @@ void report_frame_instructions() {
     }
     int status = 0;
     if (child > 0) waitpid(child, &status, 0);
-    std::vector<long> counts;
+    std::array<std::vector<long>, STAGE_POSITION_COUNT> counts;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ignored)) {
         // Each dump is frame.N; the final one (the program's end) has no number.
-        const std::string name = e.path().filename().string();
-        if (name.rfind("frame.", 0) != 0) continue;
-        const long total = profile_total(e.path());
-        if (total > 0) counts.push_back(total);
+        if (e.path().filename().string().rfind("frame.", 0) != 0) continue;
+        int position;
+        long total;
+        if (read_profile(e.path(), &position, &total)) counts[position].push_back(total);
     }
     fs::remove_all(dir, ignored);
-    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || counts.empty()) {
+    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return stages;
+    for (int position = 0; position < STAGE_POSITION_COUNT; position++) {
+        std::vector<long>& c = counts[position];
+        if (c.empty()) return {};
+        const long median = median_of(c);
+        stages.push_back({position, median, c.front(), c.back()});
+    }
+    std::sort(stages.begin(), stages.end(),
+              [](const StageCount& a, const StageCount& b) { return a.median > b.median; });
+#endif
+    return stages;
+}
+
+// The ten costliest stages, then the costliest with the goal that every stage must meet.
+void report_frame_instructions(const std::vector<StageCount>& stages) {
+    if (stages.empty()) {
         std::printf(
             "instructions per frame: not counted (valgrind is not on the PATH, or its run "
-            "failed)\n");
+            "failed); the stage timed is the one with the highest median time per frame\n");
         return;
     }
-    std::sort(counts.begin(), counts.end());
-    const long median = counts[counts.size() / 2];
-    const double ratio = double(median) / FRAME_INSTRUCTION_GOAL;
     std::printf(
-        "instructions per frame (callgrind, %zu frames): median %s, min %s, max %s; goal at "
-        "most %s: ratio %.2f, %s\n",
-        counts.size(), with_commas(median).c_str(), with_commas(counts.front()).c_str(),
-        with_commas(counts.back()).c_str(), with_commas(FRAME_INSTRUCTION_GOAL).c_str(), ratio,
-        ratio <= 1.0 ? "met" : "missed");
-#endif
+        "instructions per frame (callgrind, %d frames of each of the %zu stages), the "
+        "%d costliest stages:\n",
+        COUNTED_FRAMES, stages.size(), REPORTED_STAGES);
+    for (size_t i = 0; i < stages.size() && i < size_t(REPORTED_STAGES); i++)
+        std::printf("  %-16s median %9s  min %9s  max %11s\n",
+                    stage_title(stages[i].position).c_str(), with_commas(stages[i].median).c_str(),
+                    with_commas(stages[i].min).c_str(), with_commas(stages[i].max).c_str());
+    const long over = std::count_if(stages.begin(), stages.end(), [](const StageCount& s) {
+        return s.median > FRAME_INSTRUCTION_GOAL;
+    });
+    const double ratio = double(stages.front().median) / FRAME_INSTRUCTION_GOAL;
+    std::printf(
+        "costliest stage %s: median %s instructions per frame; goal at most %s on every stage: "
+        "ratio %.2f, %s (%ld of %zu stages over)\n",
+        stage_title(stages.front().position).c_str(), with_commas(stages.front().median).c_str(),
+        with_commas(FRAME_INSTRUCTION_GOAL).c_str(), ratio, over == 0 ? "met" : "missed", over,
+        stages.size());
 }
 
 }  // namespace
@@ -259,8 +329,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--frame-instructions") == 0)
         return count_frame_instructions(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
+    const std::vector<StageCount> stages = count_every_stage();
+    costliest_position = stages.empty() ? slowest_stage() : stages.front().position;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    report_frame_instructions();
+    report_frame_instructions(stages);
     return 0;
 }

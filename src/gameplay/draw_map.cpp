@@ -240,7 +240,7 @@ static void draw_band(SDL_Surface* sky, int offset, int source_y, int height) {
         if (piece <= 0) break;
         SDL_Rect source = {Sint16(sx), Sint16(source_y), Uint16(piece), Uint16(height)};
         SDL_Rect to = {Sint16(x), 0, 0, 0};
-        blit_surface(sky, &source, screen, &to);
+        blit_row_runs(sky_runs, sky, &source, screen, &to);
         x += piece;
         sx = 0;
     }

@@ -336,17 +336,23 @@ int weather_screen_x(const WeatherParticle& particle, int camera) {
     return x;
 }
 
+// The weather picture as a stamp, checked against the picture at each drawing that shows a
+// particle and listed again when it has changed.
+static PixelStamp weather_stamp;
+
 void draw_weather_particles() {
     if (alt_graphics || weather_count <= 0 || !valid_weather_kind(weather_kind)) return;
     SDL_Surface* image = weather_images[weather_kind];
     if (image == nullptr || screen == nullptr) return;
     const int count = weather_count > WEATHER_CAPACITY ? WEATHER_CAPACITY : weather_count;
+    bool listed = false;
     for (int i = 0; i < count; ++i) {
         const int x = weather_screen_x(weather[i], camera_x);
         const int y = weather[i].y;
         // Far off-screen particles are skipped before SDL's 16-bit rectangle sees them.
         if (x <= -image->w || x >= SCREEN_W || y <= -image->h || y >= SCREEN_H) continue;
-        SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-        blit_surface(image, nullptr, screen, &to);
+        if (!listed) ready_stamp(weather_stamp, image, screen);
+        listed = true;
+        draw_stamp(weather_stamp, screen, x, y);
     }
 }

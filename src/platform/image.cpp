@@ -13,6 +13,7 @@ SDL_Surface* scroll_strip_image = nullptr;
 SDL_Surface* star_image = nullptr;
 SDL_Surface* checkpoint_image = nullptr;
 SDL_Surface* sky_backdrop = nullptr;
+RowRuns sky_runs{};
 int sky_backdrop_index = 0;
 const char* const backdrop_names[BACKDROP_COUNT] = {
     nullptr, "clouds_mountain", "clouds_thunder", "clouds_snow", "clouds_lava", "clouds_savannah",
@@ -288,6 +289,7 @@ void free_result_images() {
     free_surface(result_images[0]);
     free_surface(result_images[1]);
     free_surface(sky_backdrop);
+    list_row_runs(sky_runs, nullptr);
 }
 
 void load_scene_pictures() {
@@ -370,4 +372,5 @@ void select_sky_backdrop(int index) {
     free_surface(sky_backdrop);
     if (index >= 1 && index < BACKDROP_COUNT)
         sky_backdrop = load_bitmap(SLOT_BACK1, backdrop_names[index], 1);
+    list_row_runs(sky_runs, sky_backdrop);
 }

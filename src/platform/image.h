@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/blit.h"
+
 constexpr int BACKDROP_COUNT = 6;
 // Largest width or height a BMP header may give; bigger means a damaged file.
 constexpr int BITMAP_MAX_SIDE = 4096;
@@ -17,6 +19,7 @@ extern SDL_Surface* scroll_strip_image;  // "scrollback", alpha 192
 extern SDL_Surface* star_image;          // "star", alpha 128
 extern SDL_Surface* checkpoint_image;    // "cpoint"
 extern SDL_Surface* sky_backdrop;
+extern RowRuns sky_runs;  // the sky's cloud runs, listed when it is loaded
 extern int sky_backdrop_index;
 extern const char* const backdrop_names[BACKDROP_COUNT];
 

@@ -41,7 +41,7 @@ static void blit_whole(SDL_Surface* image, int x, int y) {
 static void fill_bar(int x, int y, int width) {
     if (width <= 0) return;
     SDL_Rect bar = {Sint16(x), Sint16(y), Uint16(width), 6};
-    SDL_FillRect(screen, &bar, bar_colour(width));
+    fill_rect(screen, &bar, bar_colour(width));
 }
 
 static void draw_power_icons() {
@@ -94,7 +94,7 @@ static void draw_time(int state, int bonus_stage) {
 
 void draw_status_bar(int state, int boss_stage, int bonus_stage) {
     SDL_Rect strip = {0, 10, SCREEN_W, 10};
-    SDL_FillRect(screen, &strip, SDL_MapRGB(screen->format, 255, 255, 255));
+    fill_rect(screen, &strip, SDL_MapRGB(screen->format, 255, 255, 255));
     blit_whole(hud_piece_image, 2, 11);
     fill_bar(3, 12, health_bar_width(health_bar));
     if (boss_stage && boss_known()) {
