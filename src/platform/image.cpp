@@ -289,6 +289,7 @@ void free_result_images() {
     free_surface(result_images[0]);
     free_surface(result_images[1]);
     free_surface(sky_backdrop);
+    sky_backdrop_index = 0;  // the next selection loads its sky again
     list_row_runs(sky_runs, nullptr);
 }
 

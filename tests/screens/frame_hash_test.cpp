@@ -152,7 +152,7 @@ TEST_P(FrameHashTest, ScriptedPlayDrawsTheRecordedFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, FrameHashTest,
     testing::Values(HashedRun{"busiest", Kind::WORLD, 7, 3, 0xd93629303061da78, 0x812e51f0e212c312},
-                    HashedRun{"sky", Kind::WORLD, 2, 4, 0x0d125ff029b58a83, 0xdec141374b9764e0},
+                    HashedRun{"sky", Kind::WORLD, 2, 4, 0x0d125ff029b58a83, 0x212fdd9d9eddcfce},
                     HashedRun{"bonus", Kind::BONUS, 1, 1, 0x2130cecd01db78d2, 0xae2f322f07945626},
                     HashedRun{"boss", Kind::BOSS, 5, 0, 0xca6f59871bfb941b, 0xf3cd6c444bceaadb},
                     HashedRun{"boss0", Kind::BOSS, 1, 0, 0x4a271b631ef07851, 0x47fe9663ab31ec93},
