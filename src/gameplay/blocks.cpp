@@ -278,9 +278,10 @@ int hit_bonus_block(int col, int row, int bonus_stage) {
 }
 
 int hit_brick(int col, int row, int hitter, int skip_rubies) {
-    if (col < 1 || !block_in_map(level, col - 1, row - 1, BLOCK_WIDTH, BLOCK_HEIGHT)) return 0;
-    if (map_tile(level, 0, col, row) != BRICK_CODE ||
-        level.marks0[cell_index(col - 1, row)] != BRICK_MARK ||
+    // The cell's code first: most cells asked hold no brick.
+    if (col < 1 || map_tile(level, 0, col, row) != BRICK_CODE) return 0;
+    if (!block_in_map(level, col - 1, row - 1, BLOCK_WIDTH, BLOCK_HEIGHT)) return 0;
+    if (level.marks0[cell_index(col - 1, row)] != BRICK_MARK ||
         level.marks0[cell_index(col - 1, row - 1)] != BRICK_MARK)
         return 0;
     const int top_left = cell_index(col - 1, row - 1);
@@ -297,6 +298,19 @@ int hit_brick(int col, int row, int hitter, int skip_rubies) {
     }
     break_brick(col, row, hitter, top_left);
     return 1;
+}
+
+void crush_bricks_under(int x, int y, int width, int height) {
+    const int columns = map_columns(level);
+    for (int ox = 0; ox < width; ox += 8) {
+        const int col = (x + ox) >> 3;
+        if (col < 0 || col >= columns) continue;
+        for (int oy = 0; oy < height; oy += 8) {
+            const int row = (y + oy) >> 3;
+            if (row < 0 || row >= MAP_ROWS) continue;
+            if (level.tiles0[cell_index(col, row)] == BRICK_CODE) hit_brick(col, row, -1, 1);
+        }
+    }
 }
 
 void start_tile_crumble(int col, int row) {

@@ -68,6 +68,9 @@ int hit_bonus_block(int col, int row, int bonus_stage = 0);
 // A brick hit at the middle cell of its lower row: 1 when it broke. hitter is the heroine's
 // weapon (0 unarmed) or -1 for boss 6's body; skip_rubies leaves hidden rubies alone.
 int hit_brick(int col, int row, int hitter, int skip_rubies);
+// Boss 6's body crushes every brick under the cells of its box that lie on the map, as
+// hit_brick(col, row, -1, 1) at each cell whose top-left is 8 pixels apart from (x, y).
+void crush_bricks_under(int x, int y, int width, int height);
 // A crumbling-floor cell under the heroine's feet starts to give way.
 void start_tile_crumble(int col, int row);
 

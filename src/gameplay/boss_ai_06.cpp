@@ -181,14 +181,6 @@ void update_boss6() {
     boss.fine_x += 3;
     boss.x = (boss.home_y >> 2) + (boss.fine_x >> 1);
     if (boss.x > level.width_px - 2 * boss.width) boss.y--;
-    // Every brick under the body breaks; only cells of the map's rows and columns are asked.
-    for (int ox = 0; ox < boss.width; ox += 8) {
-        for (int oy = 0; oy < boss.height; oy += 8) {
-            const int col = (boss.x + ox) >> 3;
-            const int row = (boss.y + oy) >> 3;
-            if (col < 0 || col >= MAP_MAX_COLUMNS || col * 8 >= level.width_px) continue;
-            if (row < 0 || row >= MAP_ROWS) continue;
-            hit_brick(col, row, -1, 1);
-        }
-    }
+    // Every brick under the body breaks.
+    crush_bricks_under(boss.x, boss.y, boss.width, boss.height);
 }
