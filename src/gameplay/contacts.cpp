@@ -13,6 +13,7 @@
 #include "gameplay/shots.h"
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "platform/timer.h"
 
 int lives = 0;
 int rubies = 0;
@@ -91,7 +92,8 @@ int apply_powerup(const PowerUpItem& item) {
             player_weapon = item.kind;
             return SND_STAR;
         case POWERUP_TIME:
-            stage_start_ms += EXTRA_TIME_MS;
+            // The start moves 20 s later on the clock, which wraps.
+            stage_start_ms = (stage_start_ms + EXTRA_TIME_MS) % timer_clock_period_ms;
             add_popup(item.x, item.y, POPUP_EXTRA_TIME);
             return SND_STAR;
         case POWERUP_LIFE:

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 constexpr uint32_t timer_ticks_per_ms = 7372;
+// The millisecond clock takes this many values, 0 to 582,605, then falls back to 0 with the
+// counter. Clock values that may lie on both sides of that wrap are compared modulo it.
+constexpr uint32_t timer_clock_period_ms = UINT32_MAX / timer_ticks_per_ms + 1;
 
 // Source of the raw tick counter. Defaults to the monotonic-clock emulation.
 using TimerCounterSource = uint32_t (*)();

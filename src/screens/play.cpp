@@ -230,12 +230,19 @@ void step_play_fade(StageRun& run) {
 }
 
 void step_stage_clock(StageRun& run, uint32_t now) {
-    // Clock values are compared as differences, so the counter's wrap does not matter.
-    if (int32_t(now - stage_start_ms) < 0) stage_start_ms = now;
+    // The clock falls back to 0 every 582,606 ms, so the time since the start is counted modulo
+    // that period. A start more than half a period away lies ahead: a time power-up moved it
+    // there, and it is cut to now so that the clock never shows more than its limit.
+    uint32_t elapsed =
+        now >= stage_start_ms ? now - stage_start_ms : now + timer_clock_period_ms - stage_start_ms;
+    if (elapsed > timer_clock_period_ms / 2) {
+        stage_start_ms = now;
+        elapsed = 0;
+    }
     int before = time_left;
     if (trainer_infinite_time <= 0) {
         if (time_left > 0) {
-            time_left = run.clock_limit - int(uint32_t(now - stage_start_ms) / 1000);
+            time_left = run.clock_limit - int(elapsed / 1000);
             if (time_left < 0) time_left = 0;
         } else {
             time_left = 0;

@@ -36,8 +36,11 @@ namespace {
 enum class BonusPlay { RUN_RIGHT, STAND, JUMP_INTO_PIT };
 BonusPlay bonus_play = BonusPlay::RUN_RIGHT;
 int bonus_frames = 0;
-int bonus_rubies_seen = 0;  // the rubies the bonus stage's exit counted in
-int bonus_time_seen = -1;   // the bonus stage's clock when last seen
+int bonus_rubies_seen = 0;     // the rubies the bonus stage's exit counted in
+int bonus_time_seen = -1;      // the bonus stage's clock when last seen
+bool bonus_time_rose = false;  // the bonus stage's clock ever showed more than before
+uint32_t bonus_first_ms = 0;   // the test's clock at the first and the last poll in the bonus stage
+uint32_t bonus_last_ms = 0;
 bool bonus_died = false;
 int bonus_width_seen = 0;  // the bonus stage's map width
 int bonus_boss_index = 0;
@@ -95,7 +98,10 @@ void bonus_pad(PadButtons& buttons) {
     if (!in_bonus_stage()) return;
     bonus_frames++;
     if (bonus_ruby_tally > bonus_rubies_seen) bonus_rubies_seen = bonus_ruby_tally;
+    if (bonus_time_seen >= 0 && time_left > bonus_time_seen) bonus_time_rose = true;
     bonus_time_seen = time_left;
+    if (bonus_frames == 1) bonus_first_ms = bonus_clock_ms;
+    bonus_last_ms = bonus_clock_ms;
     bonus_width_seen = level.width_px;
     bonus_boss_index = boss_index;
     if (dying) release_jingle();  // the death jingle plays in real time
@@ -192,6 +198,8 @@ int visit_entrance(GameDriver& game, BonusPlay play) {
     bonus_play = play;
     bonus_frames = 0;
     bonus_rubies_seen = 0;
+    bonus_time_seen = -1;
+    bonus_time_rose = false;
     hover_over_entrance(0);
     const PadStateSource previous = pad_state_source;
     pad_state_source = bonus_pad;
@@ -328,15 +336,21 @@ TEST(BonusVisit, ATimeOutLosesTheBonusRubiesAndADeathCostsNoLife) {
         const char* what;
         BonusPlay play;
         uint32_t clock_step;
+        uint32_t clock_ms;  // the clock set a little before she drops in, or 0 to let it run on
     };
+    // The clock falls back to 0 at this value: set 5 s before it, the wrap comes a few seconds
+    // into the bonus stage.
+    constexpr uint32_t wrap_ms = timer_clock_period_ms;
     const Case cases[] = {
-        {"time runs out while she stands", BonusPlay::STAND, 40},
-        {"she runs into a pit", BonusPlay::JUMP_INTO_PIT, 1},
+        {"time runs out while she stands", BonusPlay::STAND, 40, 0},
+        {"she runs into a pit", BonusPlay::JUMP_INTO_PIT, 1, 0},
+        {"time runs out across the clock's wrap", BonusPlay::STAND, 40, wrap_ms - 5003},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameDriver game{std::vector<std::string>{}};
         start_first_stage(game);
+        if (c.clock_ms != 0) bonus_clock_ms = c.clock_ms;
         rubies = 12;
         player.health = 2;
         set_stage_time(game, 90);
@@ -346,6 +360,11 @@ TEST(BonusVisit, ATimeOutLosesTheBonusRubiesAndADeathCostsNoLife) {
         ASSERT_GT(visit_entrance(game, c.play), 0);
         EXPECT_EQ(bonus_width_seen, 8 * level_file_columns("bonus2"));
         bonus_clock_step = 1;
+        EXPECT_FALSE(bonus_time_rose) << "the bonus stage's clock only counts down";
+        if (c.clock_ms != 0) {
+            EXPECT_LT(bonus_first_ms, wrap_ms);
+            EXPECT_GT(bonus_last_ms, wrap_ms) << "the clock wrapped during the bonus stage";
+        }
         if (c.play == BonusPlay::STAND) {
             EXPECT_EQ(bonus_time_seen, 0);
         } else {

@@ -11,7 +11,11 @@
 #include "gameplay/contacts.h"
 #include "gameplay/effects.h"
 #include "gameplay/enemies.h"
+#include "gameplay/items.h"
+#include "gameplay/level.h"
 #include "gameplay/player.h"
+#include "platform/input.h"
+#include "platform/timer.h"
 #include "screens/stage.h"
 #include "support/frame_driver.h"
 #include "support/level_builder.h"
@@ -28,16 +32,92 @@ StageRun play_run(int clock_limit) {
     return run;
 }
 
+// The console's tick counter, scripted: it stands still between the test's steps and wraps at
+// 2^32 like the real one, so the millisecond clock falls back to 0 after 582,605.
+uint32_t scripted_counter = 0;
+
+uint32_t read_scripted_counter() {
+    return scripted_counter;
+}
+
+// The counter at `ms` milliseconds after the clock read `start_ms`, wrapping as it goes.
+void set_counter_after(uint32_t start_ms, uint32_t ms) {
+    scripted_counter = start_ms * timer_ticks_per_ms + ms * timer_ticks_per_ms;
+}
+
+// How the stage clock starts: the get-ready banners confirmed, or the pause left.
+enum class ClockStart { GET_READY, PAUSE_LEFT };
+
 TEST(StageClock, CountsDownAcrossTheClockWrap) {
-    StageRun run = play_run(160);
+    constexpr uint32_t P = timer_clock_period_ms;
+    struct Step {
+        uint32_t after_ms;  // since the clock started
+        int shows;
+    };
+    struct Pickup {
+        uint32_t after_ms;  // a time power-up taken this long after the start, or 0
+        uint32_t moves_start_to;
+    };
+    struct Case {
+        const char* what;
+        ClockStart start;
+        uint32_t start_ms;  // the clock when the stage clock starts
+        int limit;          // the stage's limit, or the seconds left when paused
+        Pickup pickup;
+        Step steps[4];
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"play counting down across the wrap", ClockStart::GET_READY, P - 3003, 160, {},
+         {{1502, 159}, {3002, 157}, {3003, 157}, {62503, 98}}},
+        {"play resumed from the pause 2 s before the wrap", ClockStart::PAUSE_LEFT, P - 2003, 87,
+         {}, {{1998, 86}, {2002, 85}, {2003, 85}, {30702, 57}}},
+        {"the time power-up taken just before the wrap", ClockStart::GET_READY, P - 30003, 160,
+         {28500, P - 10003}, {{27997, 133}, {28500, 152}, {30003, 150}, {33503, 147}}},
+        {"the time power-up moves the start past the wrap: cut to the limit",
+         ClockStart::GET_READY, P - 12003, 160,
+         {10500, 7997}, {{9997, 151}, {10500, 160}, {12003, 159}, {15503, 155}}},
+    };
+    // clang-format on
+    const TimerCounterSource previous = timer_counter_source;
+    timer_counter_source = read_scripted_counter;
     trainer_infinite_time = 0;
-    time_left = 160;
-    stage_start_ms = 0xFFFFF000u;  // 4096 ms before the 32-bit clock wraps
-    step_stage_clock(run, 0xFFFFF000u + 1000);
-    EXPECT_EQ(time_left, 159);
-    step_stage_clock(run, 20000);  // wrapped: 24096 ms after the start
-    EXPECT_EQ(time_left, 160 - 24);
-    EXPECT_EQ(stage_start_ms, 0xFFFFF000u) << "a wrap is not a start in the future";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelBuilder b(40);
+        b.ground(0, 39, 20);
+        load_built_level(b, 0);
+        start_test_stage(c.limit);
+        StageRun run = play_run(c.limit);
+        time_left = c.limit;
+        set_counter_after(c.start_ms, 0);
+        if (c.start == ClockStart::PAUSE_LEFT) {
+            run.state = STATE_PAUSE;
+            run.clock_limit = 160;
+            paused_time_left = c.limit;
+            input_event = INPUT_START;
+            ASSERT_EQ(step_pause(run), INPUT_TO_WORLD_STEP);
+            input_event = 0;
+            EXPECT_EQ(run.clock_limit, c.limit);
+        } else {
+            stage_start_ms = read_timer_ms();
+        }
+        ASSERT_EQ(stage_start_ms, c.start_ms);
+        for (const Step& s : c.steps) {
+            set_counter_after(c.start_ms, s.after_ms);
+            if (c.pickup.after_ms != 0 && s.after_ms == c.pickup.after_ms) {
+                powerup_items[0] =
+                    PowerUpItem{NO_ITEM_CELL, player.x, player.y, 1, 0, POWERUP_TIME};
+                take_powerups();
+                ASSERT_EQ(powerup_items[0].state, -1) << "the item was taken";
+                EXPECT_EQ(stage_start_ms, c.pickup.moves_start_to);
+            }
+            step_stage_clock(run, read_timer_ms());
+            EXPECT_EQ(time_left, s.shows) << s.after_ms << " ms after the start";
+        }
+        EXPECT_LT(read_timer_ms(), c.start_ms) << "the clock wrapped on the way";
+    }
+    timer_counter_source = previous;
 }
 
 TEST(StageClock, AStartInTheFutureIsCutToNow) {
