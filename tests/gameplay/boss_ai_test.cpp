@@ -349,10 +349,10 @@ TEST(Boss6, BreaksTheFloorBricksOfTheRealChaseStageUnderEveryColumnOfItsBody) {
     const Case cases[] = {
         {"under its right-hand column, at that column's left edge", -112, true},
         {"under its right-hand column, at that column's right edge", -105, true},
-        {"one pixel past its right-hand column", -113, false},
+        {"its middle cell just past its right-hand column", -113, false},
         {"under its left-hand column, at its left edge", 0, true},
         {"under its left-hand column, at its right edge", 7, true},
-        {"one column left of its body", 8, false},
+        {"its middle cell just left of its left-hand column", 8, false},
     };
     for (const Case& c : cases) {
         for (const Cell& brick : bricks) {
