@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gameplay/blocks.h"
 #include "gameplay/boss.h"
 #include "gameplay/boss_data.h"
@@ -12,6 +14,7 @@
 #include "gameplay/enemies.h"
 #include "gameplay/level.h"
 #include "gameplay/player.h"
+#include "levelgen.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "support/boss_fixture.h"
@@ -130,6 +133,40 @@ TEST(Boss0, TurnsWithoutHoppersAboveItsThresholdAndAtTheLeftWall) {
     EXPECT_EQ(boss_phase_threshold, 48);
 }
 
+TEST(Boss0, WaitsWhileAnyOfItsEightHoppersLives) {
+    struct Case {
+        const char* what;
+        int first_slot, last_slot, kind;  // these slots hold kind, every other slot is empty
+        bool waits;
+    };
+    // The hoppers take enemy slots 0 to 7; only a kind above 0 is alive.
+    const Case cases[] = {
+        {"all eight hopping", 0, 7, 1, true},
+        {"the first one alone still hopping", 0, 0, 1, true},
+        {"the last one alone still hopping", 7, 7, 1, true},
+        {"every hopper beaten and falling", 0, 7, -1, false},
+        {"the last one beaten, the others gone", 7, 7, -1, false},
+        {"all gone", 0, 7, 0, false},
+        {"a live enemy in the first slot past the hoppers", 8, 8, 1, false},
+        {"live enemies in every slot past the hoppers", 8, 31, 1, false},
+    };
+    for (const Case& c : cases) {
+        open_boss0_arena();
+        place_boss0(210, 1, 72, 48);
+        boss.state = 1;
+        boss.speed = 0;
+        boss_substate = 1;
+        update_boss_ai();  // the release
+        ASSERT_EQ(boss_substate, 2) << c.what;
+        for (int k = 0; k < MAX_ENEMIES; k++)
+            enemies[k].kind = k >= c.first_slot && k <= c.last_slot ? c.kind : 0;
+        const int fine_x = boss.fine_x;
+        update_boss_ai();
+        EXPECT_EQ(boss_substate, c.waits ? 2 : 0) << c.what;
+        EXPECT_EQ(boss.fine_x, fine_x) << c.what;
+    }
+}
+
 TEST(Boss0, AttackAndChargeWindowsOnEachSide) {
     struct Case {
         const char* what;
@@ -166,11 +203,8 @@ TEST(Boss0, AttackAndChargeWindowsOnEachSide) {
 
 namespace {
 
-void open_chase_stage(int columns) {
-    LevelBuilder b(columns);
-    b.ground(0, columns - 1, 24);
-    b.ruby(columns - 10, 20);  // far ahead: the chase goes on
-    load_built_level(b, 6, 13, "boss7");
+// The chase boss at its start on the loaded stage, the heroine's attempt begun.
+void start_chase() {
     game_rand_source = scripted_rand;
     scripted_value = 0;
     boss_index = 6;
@@ -184,6 +218,39 @@ void open_chase_stage(int columns) {
     boss_frame_count = 24;
     use_uniform_boss_masks(48, 24, MASK_EMPTY);
     start_test_stage();
+}
+
+void open_chase_stage(int columns) {
+    LevelBuilder b(columns);
+    b.ground(0, columns - 1, 24);
+    b.ruby(columns - 10, 20);  // far ahead: the chase goes on
+    load_built_level(b, 6, 13, "boss7");
+    start_chase();
+}
+
+// The data set's own chase stage.
+void open_real_chase_stage() {
+    const std::vector<uint8_t> bytes = build_boss_level(WORLD_SWAMP);
+    parse_level(bytes.data(), static_cast<int>(bytes.size()), WORLD_SWAMP - 1, 13, "boss7");
+    start_chase();
+}
+
+struct Cell {
+    int col, row;
+};
+
+// Where each brick of the map is hit: the middle cell of its lower row.
+std::vector<Cell> brick_hit_cells() {
+    constexpr int middle = CODE_BRICK + 1;
+    std::vector<Cell> cells;
+    for (int col = 0; col < map_columns(level); col++) {
+        for (int row = 1; row < MAP_ROWS; row++) {
+            if (level.tiles0[cell_index(col, row)] == middle &&
+                level.tiles0[cell_index(col, row - 1)] == middle)
+                cells.push_back({col, row});
+        }
+    }
+    return cells;
 }
 
 }  // namespace
@@ -263,4 +330,41 @@ TEST(Boss6, SmashesTheBricksItCoversWithoutPointsAndOnlyInsideTheMap) {
     update_boss_ai();
     EXPECT_EQ(boss.y, -31) << "near the map's end it rises";
     EXPECT_EQ(level.tiles0[56 * 30 + 2], 0) << "a brick still inside its body breaks";
+}
+
+TEST(Boss6, BreaksTheFloorBricksOfTheRealChaseStageUnderEveryColumnOfItsBody) {
+    open_real_chase_stage();
+    const std::vector<Cell> bricks = brick_hit_cells();
+    ASSERT_GE(bricks.size(), 2u);
+    for (const Cell& brick : bricks)
+        ASSERT_EQ(brick.row, (boss.y + boss.height - 8) / 8)
+            << "on the floor, under its bottom row";
+
+    struct Case {
+        const char* what;
+        int offset;  // the boss's x less the brick's middle column's left edge
+        bool breaks;
+    };
+    // The body is 15 cells of 8 pixels wide; the brick breaks when its middle cell is under one.
+    const Case cases[] = {
+        {"under its right-hand column, at that column's left edge", -112, true},
+        {"under its right-hand column, at that column's right edge", -105, true},
+        {"its middle cell just past its right-hand column", -113, false},
+        {"under its left-hand column, at its left edge", 0, true},
+        {"under its left-hand column, at its right edge", 7, true},
+        {"its middle cell just left of its left-hand column", 8, false},
+    };
+    for (const Case& c : cases) {
+        for (const Cell& brick : bricks) {
+            open_real_chase_stage();
+            const int x = 8 * brick.col + c.offset;
+            boss.state = 2;
+            boss.fine_x = 2 * x - 3;  // the AI's step of 3 half pixels brings it to x
+            update_boss_ai();
+            ASSERT_EQ(boss.x, x);
+            ASSERT_EQ(boss.y, 72);
+            EXPECT_EQ(level.tiles0[cell_index(brick.col, brick.row)], c.breaks ? 0 : CODE_BRICK + 1)
+                << c.what << ", brick at column " << brick.col;
+        }
+    }
 }

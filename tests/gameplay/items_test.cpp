@@ -67,23 +67,39 @@ TEST(Items, WalkOnePixelPerStepAndTurnAtWallsLiquidAndHazards) {
     }
 }
 
-TEST(Items, WalkOffLedgesFallTwoPixelsAStepAndWalkOnBelow) {
-    open_map([](LevelBuilder& b) {
-        b.ground(0, 15, GROUND);
-        b.ground(16, COLUMNS - 1, 24);
-    });
-    PowerUpItem& item = put_item(120, ITEM_Y, 1);
-    for (int i = 0; i < 7; ++i) update_powerup_items();
-    EXPECT_EQ(item.x, 127);
-    EXPECT_EQ(item.y, ITEM_Y);
-    for (int i = 1; i <= 16; ++i) {
+TEST(Items, WalkOffLedgesFallWhenTheLastSupportColumnGoesAndWalkOnBelow) {
+    struct Case {
+        const char* what;
+        int dx;
+        int high_first, high_last;  // columns of the ledge at GROUND; the others lie at row 24
+        int want_fall_x;            // x while it falls: its body still reaches the ledge's edge
+    };
+    // The ledge's edge lies at x 128, between columns 15 and 16. An item stands on every column
+    // under its 16 pixels and falls instead of stepping where none of them would hold it: to
+    // the right from x 127 (its first pixel over column 15), to the left from x 113 (its last
+    // pixel, 128, over column 16).
+    const Case cases[] = {
+        {"leaving to the right", 1, 0, 15, 127},
+        {"leaving to the left", -1, 16, COLUMNS - 1, 113},
+    };
+    for (const Case& c : cases) {
+        open_map([&](LevelBuilder& b) {
+            b.ground(0, COLUMNS - 1, 24);
+            b.ground(c.high_first, c.high_last, GROUND);
+        });
+        PowerUpItem& item = put_item(120, ITEM_Y, c.dx);
+        for (int i = 0; i < 7; ++i) update_powerup_items();
+        EXPECT_EQ(item.x, c.want_fall_x) << c.what;
+        EXPECT_EQ(item.y, ITEM_Y) << c.what;
+        for (int i = 1; i <= 16; ++i) {
+            update_powerup_items();
+            EXPECT_EQ(item.x, c.want_fall_x) << c.what;
+            EXPECT_EQ(item.y, ITEM_Y + 2 * i) << c.what;
+        }
         update_powerup_items();
-        EXPECT_EQ(item.x, 127);
-        EXPECT_EQ(item.y, ITEM_Y + 2 * i);
+        EXPECT_EQ(item.x, c.want_fall_x + c.dx) << c.what;
+        EXPECT_EQ(item.y, 8 * 24 - 16) << c.what;
     }
-    update_powerup_items();
-    EXPECT_EQ(item.x, 128);
-    EXPECT_EQ(item.y, 8 * 24 - 16);
 }
 
 TEST(Items, TurnAtTheMapsLeftEdge) {
