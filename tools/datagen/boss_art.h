@@ -26,8 +26,8 @@ BossArt draw_boss5();
 BossArt draw_boss6();  // 48 frames facing right, no mirror images
 BossArt draw_boss_art(int boss);
 
-// The weapon pictures: boss 1's texture (at least BOSS1_TEXTURE_MIN_W wide, no magenta) and
-// the four-frame strips of bosses 2 and 5; and the chase wave of boss 6's stage.
+// The weapon pictures: ZURAV's texture (at least ZURAV_TEXTURE_MIN_W wide, no magenta) and
+// the four-frame strips of ZAVUZUV and VEZOD; and the chase wave of RIVUDI's stage.
 Canvas draw_boss1_texture();
 Canvas draw_boss_weapon(int boss);
 Canvas draw_chase_wave_strip();
