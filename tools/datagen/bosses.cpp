@@ -20,19 +20,19 @@ Grid outlined(Grid g, char outline) {
 BossArt draw_boss_art(int boss) {
     switch (boss) {
         case 0:
-            return draw_boss0();
+            return draw_zideda();
         case 1:
-            return draw_boss1();
+            return draw_zurav();
         case 2:
-            return draw_boss2();
+            return draw_zavuzuv();
         case 3:
-            return draw_boss3();
+            return draw_voruvod();
         case 4:
-            return draw_boss4();
+            return draw_vazedor();
         case 5:
-            return draw_boss5();
+            return draw_vezod();
         default:
-            return draw_boss6();
+            return draw_rivudi();
     }
 }
 
@@ -123,7 +123,7 @@ std::vector<ZdaEntry> make_boss_entries() {
     for (int b = 0; b < BOSS_SHEET_COUNT; b++)
         entries.push_back(
             picture_entry(boss_sheet_layouts[b].name, boss_sheet_picture(b, draw_boss_art(b))));
-    entries.push_back(picture_entry(zurav_texture.name, draw_boss1_texture()));
+    entries.push_back(picture_entry(zurav_texture.name, draw_zurav_texture()));
     for (int b = 0; b < BOSS_SHEET_COUNT; b++)
         if (boss_weapon_strips[b].name)
             entries.push_back(picture_entry(boss_weapon_strips[b].name, draw_boss_weapon(b)));
