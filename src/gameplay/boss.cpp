@@ -30,7 +30,7 @@ const BossMaskSet* boss_mask_set = nullptr;
 constexpr int STORM_FLASH = 60;
 constexpr int BURST_SPARKLES = 48;
 constexpr int BURST_ENEMY_SLOTS = 8;
-constexpr int BOSS1_SHOT_LIFE = 63;
+constexpr int ZURAV_SHOT_LIFE = 63;
 
 bool boss_known() {
     return boss_index >= ZIDEDA && boss_index <= RIVUDI;
@@ -109,7 +109,7 @@ void setup_boss() {
 
 // The step of VEZOD's own-sequence frames that its masks follow: the landing frame once it has
 // dropped in, and the three jump frames while its jump time is negative.
-static int boss5_own_step(int t) {
+static int vezod_own_step(int t) {
     if (t > 8) return 2;
     if (t <= -8) return 1;
     if (t <= -4) return 2;
@@ -121,7 +121,7 @@ static int boss_mask_frame(int variant) {
     const int t = boss.state_time;
     const int state = boss.state;
     if (boss_index == VEZOD && state == POSE_OWN_SEQUENCE) {
-        const int u = boss5_own_step(t);
+        const int u = vezod_own_step(t);
         return boss.facing == 1 ? 8 + u : boss_frame_count + 8 + 3 - u;
     }
     if (state < POSE_IDLE || state > POSE_FAR_ACTION) return -1;
@@ -319,7 +319,7 @@ static bool shot_stays(int i, int age_before) {
     const BossShotList& s = boss_shots;
     if (s.x[i] <= -boss_param(PARAM_WEAPON_W) || s.x[i] >= ARENA_W) return false;
     if (s.y[i] <= -boss_param(PARAM_WEAPON_H)) return false;
-    return boss_index != ZURAV || age_before < BOSS1_SHOT_LIFE;
+    return boss_index != ZURAV || age_before < ZURAV_SHOT_LIFE;
 }
 
 static void copy_shot(int from, int to) {
@@ -379,7 +379,7 @@ void update_boss_shots() {
 // at column 18 (0 = a cell the structure leaves alone).
 struct ArenaCell {
     int dc, dr;
-    uint16_t boss1, boss2;
+    uint16_t zurav, zavuzuv;
 };
 static constexpr ArenaCell arena_cells[6] = {
     {0, 0, 67, 67},  {1, 0, 111, 69}, {2, 0, 68, 68},
@@ -389,11 +389,11 @@ struct WideCell {
     int dc, dr;
     uint16_t code;
 };
-static constexpr WideCell boss2_wide_cells[10] = {
+static constexpr WideCell zavuzuv_wide_cells[10] = {
     {1, -1, 149}, {2, -1, 150}, {0, 0, 67},  {1, 0, 70},  {2, 0, 71},
     {3, 0, 68},   {0, 1, 65},   {1, 1, 114}, {2, 1, 115}, {3, 1, 66},
 };
-constexpr int BOSS2_WIDE_COLUMN = 18;
+constexpr int ZAVUZUV_WIDE_COLUMN = 18;
 
 static void put_arena_cell(int column, int row, uint16_t code) {
     if (column < 0 || column >= MAP_MAX_COLUMNS || row < 0 || row >= MAP_ROWS) return;
@@ -401,14 +401,14 @@ static void put_arena_cell(int column, int row, uint16_t code) {
 }
 
 static void write_arena_blocks(int column, int row, bool place) {
-    if (boss_index == ZAVUZUV && column == BOSS2_WIDE_COLUMN) {
-        for (const WideCell& c : boss2_wide_cells)
+    if (boss_index == ZAVUZUV && column == ZAVUZUV_WIDE_COLUMN) {
+        for (const WideCell& c : zavuzuv_wide_cells)
             put_arena_cell(column + c.dc, row + c.dr, place ? c.code : 0);
         return;
     }
     if (boss_index != ZURAV && boss_index != ZAVUZUV) return;
     for (const ArenaCell& c : arena_cells) {
-        const uint16_t code = boss_index == ZURAV ? c.boss1 : c.boss2;
+        const uint16_t code = boss_index == ZURAV ? c.zurav : c.zavuzuv;
         put_arena_cell(column + c.dc, row + c.dr, place ? code : 0);
     }
 }

@@ -26,7 +26,7 @@ static constexpr Offset hopper_ring[16] = {
     {-32, 0}, {-30, -13}, {-23, -23}, {-13, -30}, {0, -32}, {12, -30}, {22, -23}, {29, -13},
 };
 
-static int boss0_phase() {
+static int zideda_phase() {
     const int p = boss_phase_threshold / 24;
     return p < 0 ? 0 : p > 3 ? 3 : p;
 }
@@ -60,11 +60,11 @@ static bool hoppers_alive() {
     return false;
 }
 
-static void move_boss0() {
+static void move_zideda() {
     boss.fine_x += boss.facing == 1 ? -boss.speed : boss.speed;
 }
 
-static void turn_boss0(int facing) {
+static void turn_zideda(int facing) {
     start_boss_state(POSE_IDLE);
     boss.facing = facing;
 }
@@ -77,10 +77,10 @@ static bool brake_at_wall(int facing_after) {
             if (boss.state == POSE_IDLE) boss.state = POSE_WALK;  // keeping its state time
             boss.speed--;
         }
-        move_boss0();
+        move_zideda();
         return false;
     }
-    turn_boss0(facing_after);
+    turn_zideda(facing_after);
     return true;
 }
 
@@ -88,7 +88,7 @@ static bool brake_at_wall(int facing_after) {
 // stands in its attack window and whether a charge would still fit before the far wall.
 // ZIDEDA changes its pose here keeping its state time: its near action is the close attack, in
 // which it brakes, its far action the charge, in which it keeps its speed.
-static void run_boss0_open(int cap, bool attack, bool charge) {
+static void run_zideda_open(int cap, bool attack, bool charge) {
     switch (boss.state) {
         case POSE_WALK:
             if (boss.state_time == 0 && game_rand() % 100 > 90) {
@@ -118,13 +118,13 @@ static void run_boss0_open(int cap, bool attack, bool charge) {
         default:
             break;
     }
-    move_boss0();
+    move_zideda();
 }
 
 void update_boss0() {
     if (boss.state != POSE_IDLE && boss.state_time >= boss_state_frame_count(boss.state))
         start_boss_state(POSE_WALK);
-    const int cap = boss0_speed_caps[boss0_phase()];
+    const int cap = boss0_speed_caps[zideda_phase()];
     const int hx = heroine_hx();
     const bool heroine_high_enough = player.y + 16 >= boss.y;
     if (boss.facing == 0) {
@@ -137,12 +137,12 @@ void update_boss0() {
         }
         const int fx = boss.x + boss.width;
         const bool attack = hx - 56 < fx && fx < hx + 36 && heroine_high_enough;
-        run_boss0_open(cap, attack, fx < 192 - cap && boss.speed >= cap);
+        run_zideda_open(cap, attack, fx < 192 - cap && boss.speed >= cap);
         return;
     }
     if (boss_substate != HOPPERS_NONE) {
         if (boss_substate == HOPPERS_DUE) {
-            release_hoppers(boss0_phase());
+            release_hoppers(zideda_phase());
         } else if (!hoppers_alive()) {
             boss_substate = HOPPERS_NONE;
         }
@@ -153,7 +153,7 @@ void update_boss0() {
         return;
     }
     const bool attack = hx - 8 < boss.x && boss.x < hx + 80 && heroine_high_enough;
-    run_boss0_open(cap, attack, boss.x > cap + 128 && boss.speed >= cap);
+    run_zideda_open(cap, attack, boss.x > cap + 128 && boss.speed >= cap);
 }
 
 void update_boss6() {

@@ -10,5 +10,5 @@
 extern const int32_t boss0_speed_caps[4];
 extern const int32_t boss0_minion_spots[6];
 
-void update_boss0();
-void update_boss6();
+void update_boss0();  // ZIDEDA
+void update_boss6();  // RIVUDI

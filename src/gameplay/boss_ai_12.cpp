@@ -15,7 +15,7 @@ constexpr int FLOOR_LINE = 143;     // the heroine's y below this: she is down o
 constexpr int PLATFORM_LINE = 103;  // at or above this: up on a platform
 
 // ZURAV's platforms: one of three appears for 256 calls on the ground, then the next.
-static void run_boss1_arena_cycle() {
+static void run_zurav_arena_cycle() {
     if (!heroine_on_ground()) return;
     boss_timer++;
     if (boss_timer % ARENA_CYCLE_STEP != 0) return;
@@ -39,7 +39,7 @@ void update_boss1() {
         spawn_boss_shot(boss.facing == 1 ? -1 : 1, -1, 0);
         start_boss_state(POSE_WALK);
     }
-    run_boss1_arena_cycle();
+    run_zurav_arena_cycle();
     if (boss.state == POSE_IDLE) {
         if (boss.state_time >= 4) start_boss_state(POSE_WALK);
         return;
@@ -61,7 +61,7 @@ void update_boss1() {
 
 // ZAVUZUV's staircase: the structures build up towards the middle and come down again. A
 // change that falls on a call while the heroine is in the air is skipped.
-static void run_boss2_arena_cycle() {
+static void run_zavuzuv_arena_cycle() {
     boss_timer++;
     if (boss_timer % ARENA_CYCLE_STEP != 0 || !heroine_on_ground()) return;
     int k = (boss_timer / ARENA_CYCLE_STEP) % 8;
@@ -115,7 +115,7 @@ void update_boss2() {
         if (boss.state == POSE_FAR_ACTION) fire_aimed_shot();
         start_boss_state(POSE_WALK);
     }
-    run_boss2_arena_cycle();
+    run_zavuzuv_arena_cycle();
     if (boss.state == POSE_IDLE && (boss_rage > RAGE_LIMIT || boss.flash != 0)) return;
     if (player.y < boss.y) boss_rage++;
     if (boss.state != POSE_WALK) start_boss_state(POSE_WALK);

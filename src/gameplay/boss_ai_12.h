@@ -2,5 +2,5 @@
 // steps and on the step that ends a pose.
 #pragma once
 
-void update_boss1();
-void update_boss2();
+void update_boss1();  // ZURAV
+void update_boss2();  // ZAVUZUV

@@ -43,7 +43,7 @@ static void crack_floor(int ox, bool stomp) {
 }
 
 // The leap: VORUVOD's own sequence with boss_target_x 0 (its floor wave has +1 or -1).
-static void start_boss3_leap() {
+static void start_voruvod_leap() {
     spawn_boss_burst();
     boss_target_x = 0;
     start_boss_state(POSE_OWN_SEQUENCE);
@@ -85,7 +85,7 @@ void update_boss3() {
             boss.attack_timer = boss_param(PARAM_COOLDOWN) / 2;
         }
     } else if (view.facing_away && r > 97) {
-        start_boss3_leap();
+        start_voruvod_leap();
     }
 }
 

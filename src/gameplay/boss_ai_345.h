@@ -2,6 +2,6 @@
 // animation steps and on the step that ends a pose.
 #pragma once
 
-void update_boss3();
-void update_boss4();
-void update_boss5();
+void update_boss3();  // VORUVOD
+void update_boss4();  // VAZEDOR
+void update_boss5();  // VEZOD

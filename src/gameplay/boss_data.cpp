@@ -27,7 +27,7 @@ const int32_t boss_geometry[BOSS_COUNT][10] = {
 
 const int32_t boss_params[BOSS_COUNT][13] = {
     {96, 6, 0, 0, 0, 0, 0, 0, 0, 96, 80, 80, 90},
-    {96, 6, 1, 0, 2, BOSS1_WEAPON_W, BOSS1_WEAPON_H, BOSS1_WEAPON_FRAMES, 100, 140, 96, 97, 85},
+    {96, 6, 1, 0, 2, ZURAV_WEAPON_W, ZURAV_WEAPON_H, ZURAV_WEAPON_FRAMES, 100, 140, 96, 97, 85},
     {80, 5, 1, 48, 2, SHOT, SHOT, BOSS_WEAPON_FRAMES, 50, 64, 128, 70, 85},
     {80, 5, 0, 0, 0, 0, 0, 0, 30, 160, 0, 50, 90},
     {80, 5, 0, 0, 0, 0, 0, 0, 50, 128, 96, 80, 95},
@@ -148,7 +148,7 @@ int boss1_weapon_pixel(int frame, int row, int column) {
     const double dx = (column - 31.5) / 31.0;
     const double dy = (row - 21.5) / 21.0;
     const double r = std::sqrt(dx * dx + dy * dy);
-    const double turn = 2.0 * M_PI * frame / (8.0 * BOSS1_WEAPON_FRAMES);
+    const double turn = 2.0 * M_PI * frame / (8.0 * ZURAV_WEAPON_FRAMES);
     const double rim = 0.86 + 0.12 * std::pow(std::cos(4.0 * (std::atan2(dy, dx) - turn)), 2.0);
     if (r > rim) return 0;
     if (r < 0.5) return 255;
@@ -161,23 +161,23 @@ int boss1_weapon_pixel(int frame, int row, int column) {
 
 void build_boss1_weapon_frames(const char* name) {
     SDL_Surface* texture = load_boss_picture(SLOT_BOSS, name, 0);
-    if (texture->w < BOSS1_TEXTURE_MIN_W || texture->h < 1 ||
+    if (texture->w < ZURAV_TEXTURE_MIN_W || texture->h < 1 ||
         texture->format->BytesPerPixel != screen->format->BytesPerPixel) {
         SDL_FreeSurface(texture);
         fail_bitmap(name);
     }
-    boss_weapon_frames = new_frame_array(BOSS1_WEAPON_FRAMES);
+    boss_weapon_frames = new_frame_array(ZURAV_WEAPON_FRAMES);
     const int bpp = screen->format->BytesPerPixel;
     SDL_LockSurface(texture);
-    for (int f = 0; f < BOSS1_WEAPON_FRAMES; f++) {
-        SDL_Surface* frame = create_screen_surface(BOSS1_WEAPON_W, BOSS1_WEAPON_H, 1);
+    for (int f = 0; f < ZURAV_WEAPON_FRAMES; f++) {
+        SDL_Surface* frame = create_screen_surface(ZURAV_WEAPON_W, ZURAV_WEAPON_H, 1);
         if (!frame) break;
         SDL_LockSurface(frame);
-        for (int r = 0; r < BOSS1_WEAPON_H; r++) {
+        for (int r = 0; r < ZURAV_WEAPON_H; r++) {
             auto* out = static_cast<uint8_t*>(frame->pixels) + r * frame->pitch;
             const auto* in =
                 static_cast<const uint8_t*>(texture->pixels) + (r % texture->h) * texture->pitch;
-            for (int c = 0; c < BOSS1_WEAPON_W; c++) {
+            for (int c = 0; c < ZURAV_WEAPON_W; c++) {
                 const int v = boss1_weapon_pixel(f, r, c);
                 uint32_t value = colour_key;
                 if (v == 255) {

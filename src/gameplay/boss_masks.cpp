@@ -3,7 +3,7 @@
 // clang-format off
 #include "gameplay/boss_masks.h"
 
-static const uint8_t boss0_masks[8192] = {
+static const uint8_t zideda_masks[8192] = {
     // frame 0
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -550,7 +550,7 @@ static const uint8_t boss0_masks[8192] = {
     0,1,1,1,0,0,0,0,0,1,1,0,0,0,0,0,
 };
 
-static const uint8_t boss1_masks[8192] = {
+static const uint8_t zurav_masks[8192] = {
     // frame 0
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,1,2,2,2,2,0,0,0,0,0,0,0,0,
@@ -1097,7 +1097,7 @@ static const uint8_t boss1_masks[8192] = {
     0,0,0,1,1,1,1,0,1,1,1,1,0,0,0,0,
 };
 
-static const uint8_t boss2_masks[8192] = {
+static const uint8_t zavuzuv_masks[8192] = {
     // frame 0
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,
@@ -1644,7 +1644,7 @@ static const uint8_t boss2_masks[8192] = {
     0,0,0,1,1,1,0,0,1,1,1,1,1,1,1,0,
 };
 
-static const uint8_t boss3_masks[8192] = {
+static const uint8_t voruvod_masks[8192] = {
     // frame 0
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -2191,7 +2191,7 @@ static const uint8_t boss3_masks[8192] = {
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
 };
 
-static const uint8_t boss4_masks[10240] = {
+static const uint8_t vazedor_masks[10240] = {
     // frame 0
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -2874,7 +2874,7 @@ static const uint8_t boss4_masks[10240] = {
     0,0,0,0,1,1,1,1,1,1,1,0,1,1,0,0,
 };
 
-static const uint8_t boss5_masks[8192] = {
+static const uint8_t vezod_masks[8192] = {
     // frame 0
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -3421,7 +3421,7 @@ static const uint8_t boss5_masks[8192] = {
     0,0,1,1,1,1,0,0,0,1,1,1,0,0,0,0,
 };
 
-static const uint8_t boss6_masks[27648] = {
+static const uint8_t rivudi_masks[27648] = {
     // frame 0
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -4625,11 +4625,11 @@ static const uint8_t boss6_masks[27648] = {
 };
 
 const BossMaskSet boss_hit_masks[BOSS_SHEET_COUNT] = {
-    {boss0_masks, 32, 16},
-    {boss1_masks, 32, 16},
-    {boss2_masks, 32, 16},
-    {boss3_masks, 32, 16},
-    {boss4_masks, 40, 16},
-    {boss5_masks, 32, 16},
-    {boss6_masks, 48, 24},
+    {zideda_masks, 32, 16},
+    {zurav_masks, 32, 16},
+    {zavuzuv_masks, 32, 16},
+    {voruvod_masks, 32, 16},
+    {vazedor_masks, 40, 16},
+    {vezod_masks, 32, 16},
+    {rivudi_masks, 48, 24},
 };

@@ -33,7 +33,7 @@ static void land_boss() {
 }
 
 // VEZOD between its steps in its own sequence: falling in from the sky or in its jump arc.
-static void move_boss5_in_air() {
+static void move_vezod_in_air() {
     move_boss_sideways();
     if (boss.state_time > 0) {
         boss.y += 4;
@@ -55,7 +55,7 @@ static void run_between_steps(int ai_may_run) {
             boss.speed = 2 * boss_aggression;
         } else if (boss_index == VEZOD && boss.state == POSE_OWN_SEQUENCE &&
                    (boss.state_time > 8 || boss.state_time < 0)) {
-            move_boss5_in_air();
+            move_vezod_in_air();
         }
     }
     if (ai_may_run) update_boss_ai();
@@ -69,18 +69,18 @@ static void come_back_into_arena() {
     boss_target_x = 32;
 }
 
-static int boss3_next_target() {
+static int voruvod_next_target() {
     if (boss.facing == 1) return boss.width / 2 + 80 - game_rand() % 80;
     return game_rand() % 80 + 240;
 }
 
-static void run_boss3_leap(int t) {
+static void run_voruvod_leap(int t) {
     if (t >= 8 && t <= 15) sparkle_round_boss(91 * t, BOSS_SPARKLE_LIFE);
     if (t != 16) return;
     boss.flash = 16;
     boss.attack_timer = boss_params[VORUVOD][PARAM_COOLDOWN];
     start_boss_state(POSE_FAR_ACTION);  // it lands stomping
-    boss_target_x = boss3_next_target();
+    boss_target_x = voruvod_next_target();
 }
 
 static void put_wave_cell(int column, int row, uint16_t code) {
@@ -122,7 +122,7 @@ static void run_floor_wave(int t) {
     }
 }
 
-static void run_boss4_burrow(int t) {
+static void run_vazedor_burrow(int t) {
     if (t == 10) {
         boss.x = game_rand() % (272 - boss.width) + 16;
         boss.fine_x = boss.x * 16;
@@ -133,7 +133,7 @@ static void run_boss4_burrow(int t) {
 }
 
 // VEZOD drops back in from above the arena after a phase change.
-static void start_boss5_drop() {
+static void start_vezod_drop() {
     boss.y = -boss.height;
     boss.flash = 0;
     boss.facing = game_rand() & 1;
@@ -147,13 +147,13 @@ static void start_boss5_drop() {
     boss.fine_x = boss.x * 16;
 }
 
-static void run_boss5_sequence(int t, int started_negative) {
+static void run_vezod_sequence(int t, int started_negative) {
     if (started_negative) {  // the jump
         if (t == 0) start_boss_state(POSE_WALK);
         return;
     }
     if (t == 8) {
-        start_boss5_drop();
+        start_vezod_drop();
     } else if (t > 8) {
         move_boss_sideways();
         boss.y += 2;
@@ -171,23 +171,23 @@ static void run_own_sequence() {
             break;
         case VORUVOD:
             if (boss_target_x == 0) {
-                run_boss3_leap(t);
+                run_voruvod_leap(t);
             } else {
                 run_floor_wave(t);
             }
             break;
         case VAZEDOR:
-            run_boss4_burrow(t);
+            run_vazedor_burrow(t);
             break;
         case VEZOD:
-            run_boss5_sequence(t, started_negative);
+            run_vezod_sequence(t, started_negative);
             break;
         default:
             break;
     }
 }
 
-static void run_boss1_charge_step() {
+static void run_zurav_charge_step() {
     boss.state_time++;
     if (boss.state_time == 10) {
         start_boss_state(POSE_WALK);
@@ -227,7 +227,7 @@ static void run_step(int ai_may_run) {
     if (boss.state == POSE_OWN_SEQUENCE) {
         run_own_sequence();
     } else if (boss_index == ZURAV && boss.state == POSE_NEAR_ACTION) {
-        run_boss1_charge_step();
+        run_zurav_charge_step();
     } else {
         run_plain_step(ai_may_run);
     }

@@ -29,4 +29,4 @@ const StripLayout boss_weapon_strips[BOSS_SHEET_COUNT] = {
 const StripLayout wave_strip = {"wave", SLOT_SPRITES, WAVE_FRAME_SIDE, WAVE_FRAME_SIDE,
                                 WAVE_FRAME_COUNT};
 
-const StripLayout boss1_texture = {"boss1w", SLOT_BOSS, 128, BOSS1_WEAPON_H, 1};
+const StripLayout zurav_texture = {"boss1w", SLOT_BOSS, 128, ZURAV_WEAPON_H, 1};

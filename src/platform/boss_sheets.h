@@ -6,7 +6,7 @@
 constexpr int BOSS_SHEET_COUNT = 7;
 
 // Frame sizes: the frames of the arena bosses and of the chase boss of the last world, the
-// weapon frames that bosses 2 and 5 throw, and the chase boss's wave.
+// weapon frames that ZAVUZUV and VEZOD throw, and the chase boss's wave.
 constexpr int BOSS_FRAME_SIDE = 80;
 constexpr int CHASE_BOSS_FRAME_SIDE = 120;
 constexpr int BOSS_WEAPON_SIDE = 32;
@@ -36,14 +36,14 @@ struct StripLayout {
     int32_t slot;      // archive slot
     int32_t frame_w, frame_h, frame_count;
 };
-// Bosses 2 and 5 throw frames cut from a strip; the other bosses have none here.
+// ZAVUZUV and VEZOD throw frames cut from a strip; the other bosses have none here.
 extern const StripLayout boss_weapon_strips[BOSS_SHEET_COUNT];
 extern const StripLayout wave_strip;
 
-// Boss 1's weapon is painted from a texture whose column moves with the frame: 40 frames of
+// ZURAV's weapon is painted from a texture whose column moves with the frame: 40 frames of
 // 64 pixels read columns 0 to 102, so the texture is at least that wide.
-constexpr int BOSS1_WEAPON_FRAMES = 40;
-constexpr int BOSS1_WEAPON_W = 64;
-constexpr int BOSS1_WEAPON_H = 44;
-constexpr int BOSS1_TEXTURE_MIN_W = BOSS1_WEAPON_FRAMES + BOSS1_WEAPON_W - 1;
-extern const StripLayout boss1_texture;  // one frame: the whole texture
+constexpr int ZURAV_WEAPON_FRAMES = 40;
+constexpr int ZURAV_WEAPON_W = 64;
+constexpr int ZURAV_WEAPON_H = 44;
+constexpr int ZURAV_TEXTURE_MIN_W = ZURAV_WEAPON_FRAMES + ZURAV_WEAPON_W - 1;
+extern const StripLayout zurav_texture;  // one frame: the whole texture

@@ -243,9 +243,9 @@ TEST_P(BossSheets, TheChaseWaveIsAStripOfKeyedFrames) {
 
 TEST_P(BossSheets, WeaponPicturesFitTheWayTheGameCutsThem) {
     // boss 1's texture is read unkeyed, column by column past the frame width
-    SDL_Surface* ice = load_bitmap(boss1_texture.slot, boss1_texture.name, 0);
+    SDL_Surface* ice = load_bitmap(zurav_texture.slot, zurav_texture.name, 0);
     ASSERT_NE(ice, nullptr);
-    EXPECT_GE(ice->w, BOSS1_TEXTURE_MIN_W);
+    EXPECT_GE(ice->w, ZURAV_TEXTURE_MIN_W);
     EXPECT_GT(ice->h, 0);
     EXPECT_EQ(opaque_in(ice, 0, 0, ice->w, ice->h), ice->w * ice->h) << "no magenta in it";
     SDL_FreeSurface(ice);

@@ -502,7 +502,7 @@ TEST(Bricks, AThreeRubyBrickGivesThreeRubiesHoldsWhileBlinkingThenBreaks) {
     EXPECT_EQ(tile(10, 10), 240);
 }
 
-TEST(Bricks, ABlinkingBrickBrokenByBoss6LeavesNoBrickBehind) {
+TEST(Bricks, ABlinkingBrickBrokenByRivudiLeavesNoBrickBehind) {
     open_brick();
     hidden_ruby_bricks[0] = {cell_index(10, 10), 2};
     hidden_ruby_brick_count = 1;
@@ -518,7 +518,7 @@ TEST(Bricks, ABlinkingBrickBrokenByBoss6LeavesNoBrickBehind) {
     EXPECT_EQ(brick_blinks.count, 0);
 }
 
-TEST(Bricks, BonusStagesAndBoss6SkipTheHiddenRubies) {
+TEST(Bricks, BonusStagesAndRivudiSkipTheHiddenRubies) {
     open_brick();
     hidden_ruby_bricks[0] = {cell_index(10, 10), 2};
     hidden_ruby_brick_count = 1;

@@ -35,7 +35,7 @@ FrameOptions boss_frame() {
 }
 
 // Boss 0's arena with the heroine parked out of its way on a ledge at the top left.
-void open_boss0_arena() {
+void open_zideda_arena() {
     LevelBuilder b(40);
     b.ground(0, 39, 28);
     b.fill(0, 3, 6, 7, BUILDER_SOLID);
@@ -52,7 +52,7 @@ void open_boss0_arena() {
     use_uniform_boss_masks(32, 16, MASK_EMPTY);
 }
 
-void place_boss0(int x, int facing, int hit_points, int threshold) {
+void place_zideda(int x, int facing, int hit_points, int threshold) {
     boss = BossState{};
     boss.width = boss.height = 80;
     boss.x = x;
@@ -69,9 +69,9 @@ void place_boss0(int x, int facing, int hit_points, int threshold) {
 
 }  // namespace
 
-TEST(Boss0, AtTheRightWallItBrakesTurnsAndReleasesItsHoppers) {
-    open_boss0_arena();
-    place_boss0(210, 0, 72, 72);
+TEST(Zideda, AtTheRightWallItBrakesTurnsAndReleasesItsHoppers) {
+    open_zideda_arena();
+    place_zideda(210, 0, 72, 72);
     boss.speed = 3;
     // Three frames of braking in the wall margin (cap 32), then the turn.
     const int speeds[] = {2, 1, 0};
@@ -116,16 +116,16 @@ TEST(Boss0, AtTheRightWallItBrakesTurnsAndReleasesItsHoppers) {
     EXPECT_EQ(boss.speed, 36);
 }
 
-TEST(Boss0, TurnsWithoutHoppersAboveItsThresholdAndAtTheLeftWall) {
-    open_boss0_arena();
-    place_boss0(210, 0, 70, 48);
+TEST(Zideda, TurnsWithoutHoppersAboveItsThresholdAndAtTheLeftWall) {
+    open_zideda_arena();
+    place_zideda(210, 0, 70, 48);
     boss.speed = 0;
     run_frame(0, boss_frame());
     EXPECT_EQ(boss.facing, 1);
     EXPECT_EQ(boss_substate, 0);
     EXPECT_EQ(boss_phase_threshold, 48);
 
-    place_boss0(40, 1, 20, 48);  // deep in its last phase, at the left wall
+    place_zideda(40, 1, 20, 48);  // deep in its last phase, at the left wall
     boss.speed = 0;
     run_frame(0, boss_frame());
     EXPECT_EQ(boss.facing, 0);
@@ -133,7 +133,7 @@ TEST(Boss0, TurnsWithoutHoppersAboveItsThresholdAndAtTheLeftWall) {
     EXPECT_EQ(boss_phase_threshold, 48);
 }
 
-TEST(Boss0, WaitsWhileAnyOfItsEightHoppersLives) {
+TEST(Zideda, WaitsWhileAnyOfItsEightHoppersLives) {
     struct Case {
         const char* what;
         int first_slot, last_slot, kind;  // these slots hold kind, every other slot is empty
@@ -151,8 +151,8 @@ TEST(Boss0, WaitsWhileAnyOfItsEightHoppersLives) {
         {"live enemies in every slot past the hoppers", 8, 31, 1, false},
     };
     for (const Case& c : cases) {
-        open_boss0_arena();
-        place_boss0(210, 1, 72, 48);
+        open_zideda_arena();
+        place_zideda(210, 1, 72, 48);
         boss.state = 1;
         boss.speed = 0;
         boss_substate = 1;
@@ -167,7 +167,7 @@ TEST(Boss0, WaitsWhileAnyOfItsEightHoppersLives) {
     }
 }
 
-TEST(Boss0, AttackAndChargeWindowsOnEachSide) {
+TEST(Zideda, AttackAndChargeWindowsOnEachSide) {
     struct Case {
         const char* what;
         int boss_x, facing, heroine_x, heroine_y, speed, state;
@@ -188,8 +188,8 @@ TEST(Boss0, AttackAndChargeWindowsOnEachSide) {
         {"left, the charge", 200, 1, 20, 150, 32, 4},
     };
     for (const Case& c : cases) {
-        open_boss0_arena();
-        place_boss0(c.boss_x, c.facing, 96, 72);
+        open_zideda_arena();
+        place_zideda(c.boss_x, c.facing, 96, 72);
         boss.speed = c.speed;
         boss.state_time = 0;
         boss_anim_timer = 5;
@@ -255,7 +255,7 @@ std::vector<Cell> brick_hit_cells() {
 
 }  // namespace
 
-TEST(Boss6, ChasesOneAndAHalfPixelsOnEveryFrameTheAIRuns) {
+TEST(Rivudi, ChasesOneAndAHalfPixelsOnEveryFrameTheAIRuns) {
     open_chase_stage(250);
     ASSERT_EQ(boss.x, 0);
     ASSERT_GT(rubies_to_collect, 0);
@@ -275,7 +275,7 @@ TEST(Boss6, ChasesOneAndAHalfPixelsOnEveryFrameTheAIRuns) {
     EXPECT_EQ(boss.state, 2);
 }
 
-TEST(Boss6, ALungeBuildsALeadThatMeltsAwayAndStaysAtMinusOne) {
+TEST(Rivudi, ALungeBuildsALeadThatMeltsAwayAndStaysAtMinusOne) {
     open_chase_stage(300);
     boss.state = 2;
     boss.attack_timer = 0;
@@ -301,7 +301,7 @@ TEST(Boss6, ALungeBuildsALeadThatMeltsAwayAndStaysAtMinusOne) {
     EXPECT_EQ(boss.x, before.x);
 }
 
-TEST(Boss6, SmashesTheBricksItCoversWithoutPointsAndOnlyInsideTheMap) {
+TEST(Rivudi, SmashesTheBricksItCoversWithoutPointsAndOnlyInsideTheMap) {
     LevelBuilder b(60);
     b.ground(0, 59, 24);
     b.brick(6, 16);
@@ -332,7 +332,7 @@ TEST(Boss6, SmashesTheBricksItCoversWithoutPointsAndOnlyInsideTheMap) {
     EXPECT_EQ(level.tiles0[56 * 30 + 2], 0) << "a brick still inside its body breaks";
 }
 
-TEST(Boss6, BreaksTheFloorBricksOfTheRealChaseStageUnderEveryColumnOfItsBody) {
+TEST(Rivudi, BreaksTheFloorBricksOfTheRealChaseStageUnderEveryColumnOfItsBody) {
     open_real_chase_stage();
     const std::vector<Cell> bricks = brick_hit_cells();
     ASSERT_GE(bricks.size(), 2u);

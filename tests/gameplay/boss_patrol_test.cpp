@@ -130,7 +130,7 @@ TEST(BossPatrol, EachBossDrawsItsTurnPointsOnTheOtherSide) {
     }
 }
 
-TEST(Boss1, ThrowsAtAHeroineOnAPlatformAndChargesOneOnTheFloor) {
+TEST(Zurav, ThrowsAtAHeroineOnAPlatformAndChargesOneOnTheFloor) {
     struct Case {
         const char* what;
         int heroine_x, heroine_y, attack_timer, rand, state, attack_timer_after;
@@ -161,7 +161,7 @@ TEST(Boss1, ThrowsAtAHeroineOnAPlatformAndChargesOneOnTheFloor) {
     }
 }
 
-TEST(Boss1, TheThrowEndsWithACurvingShotAndTheChargeRunsAtTwiceItsLimit) {
+TEST(Zurav, TheThrowEndsWithACurvingShotAndTheChargeRunsAtTwiceItsLimit) {
     open_arena();
     place_boss(1, 200, 1, 4);
     put_heroine(100, ON_PLATFORM);
@@ -200,7 +200,7 @@ TEST(Boss1, TheThrowEndsWithACurvingShotAndTheChargeRunsAtTwiceItsLimit) {
     EXPECT_EQ(x_before - boss.x, 1 + 35 * 2) << "one frame at its walking speed, then twice it";
 }
 
-TEST(Boss1, PlatformsAppearOneAfterAnotherOnlyWhileTheHeroineStands) {
+TEST(Zurav, PlatformsAppearOneAfterAnotherOnlyWhileTheHeroineStands) {
     open_arena();
     place_boss(1, 200, 1);
     boss.state = 1;  // idling keeps the walk out of the way
@@ -225,7 +225,7 @@ TEST(Boss1, PlatformsAppearOneAfterAnotherOnlyWhileTheHeroineStands) {
     }
 }
 
-TEST(Boss2, AimedShotCloseAttackAndTheNewestShotOnlyWhenOneWasAdded) {
+TEST(Zavuzuv, AimedShotCloseAttackAndTheNewestShotOnlyWhenOneWasAdded) {
     struct Case {
         const char* what;
         int heroine_x, heroine_y, rand, state, attack_timer_after;
@@ -272,7 +272,7 @@ TEST(Boss2, AimedShotCloseAttackAndTheNewestShotOnlyWhenOneWasAdded) {
     EXPECT_EQ(boss.state, 2);
 }
 
-TEST(Boss2, RagesAtAHeroineAboveItRestsShakingAndBurstsOutOfTheArena) {
+TEST(Zavuzuv, RagesAtAHeroineAboveItRestsShakingAndBurstsOutOfTheArena) {
     open_arena();
     place_boss(2, 200, 1, 4);
     put_heroine(60, ON_PLATFORM - 20);  // above the boss's top
@@ -317,7 +317,7 @@ TEST(Boss2, RagesAtAHeroineAboveItRestsShakingAndBurstsOutOfTheArena) {
     EXPECT_EQ(boss.state, 1);
 }
 
-TEST(Boss2, TheStaircaseBuildsUpSkipsChangesInTheAirAndStartsAgain) {
+TEST(Zavuzuv, TheStaircaseBuildsUpSkipsChangesInTheAirAndStartsAgain) {
     open_arena();
     place_boss(2, 200, 1);
     boss.state = 1;
@@ -351,7 +351,7 @@ TEST(Boss2, TheStaircaseBuildsUpSkipsChangesInTheAirAndStartsAgain) {
     EXPECT_TRUE(block(10) && block(27));
 }
 
-TEST(Boss3, WindsUpStompsAndCracksTheFloorAroundIt) {
+TEST(Voruvod, WindsUpStompsAndCracksTheFloorAroundIt) {
     open_arena(21);
     place_boss(3, 120, 1, 2);  // centre 160: the middle of the arena
     put_heroine(40, 144);
@@ -387,7 +387,7 @@ TEST(Boss3, WindsUpStompsAndCracksTheFloorAroundIt) {
     EXPECT_EQ(columns[4], ox / 8);
 }
 
-TEST(Boss3, NearAttackCracksAheadAndAStompAtTheEdgeStaysInTheMap) {
+TEST(Voruvod, NearAttackCracksAheadAndAStompAtTheEdgeStaysInTheMap) {
     open_arena(21);
     place_boss(3, 240, 0, 2);  // facing right at the right wall
     boss.state = 3;
@@ -408,7 +408,7 @@ TEST(Boss3, NearAttackCracksAheadAndAStompAtTheEdgeStaysInTheMap) {
     }
 }
 
-TEST(Boss3, LeapsIntoTheHeroinesHalfWhenFacingAwayAndStompsOnLanding) {
+TEST(Voruvod, LeapsIntoTheHeroinesHalfWhenFacingAwayAndStompsOnLanding) {
     struct Case {
         int facing, heroine_x, rand, x;
     };
@@ -431,7 +431,7 @@ TEST(Boss3, LeapsIntoTheHeroinesHalfWhenFacingAwayAndStompsOnLanding) {
     }
 }
 
-TEST(Boss4, StrikeShowsItsWindUpThreeTimesThenWalksFromGaitPhaseZero) {
+TEST(Vazedor, StrikeShowsItsWindUpThreeTimesThenWalksFromGaitPhaseZero) {
     open_arena();
     place_boss(4, 200, 1, 4);
     put_heroine(20, ON_FLOOR);
@@ -450,7 +450,7 @@ TEST(Boss4, StrikeShowsItsWindUpThreeTimesThenWalksFromGaitPhaseZero) {
     EXPECT_EQ(boss_timer, 0);
 }
 
-TEST(Boss4, TheGaitSwaysBetweenHalfAndOneAndAHalfTimesItsSpeed) {
+TEST(Vazedor, TheGaitSwaysBetweenHalfAndOneAndAHalfTimesItsSpeed) {
     open_arena();
     place_boss(4, 250, 1, 32);
     boss_aggression = 32;
@@ -469,7 +469,7 @@ TEST(Boss4, TheGaitSwaysBetweenHalfAndOneAndAHalfTimesItsSpeed) {
     EXPECT_EQ(max_step, 48);
 }
 
-TEST(Boss4, TheRoarDropsItsRocksOnceQuakesAndBurrows) {
+TEST(Vazedor, TheRoarDropsItsRocksOnceQuakesAndBurrows) {
     open_arena();
     place_boss(4, 150, 1, 4);
     put_heroine(120, ON_FLOOR);
@@ -495,7 +495,7 @@ TEST(Boss4, TheRoarDropsItsRocksOnceQuakesAndBurrows) {
     EXPECT_EQ(boss.state, 1) << "it never came up again";
 }
 
-TEST(Boss5, HoldsItsShotThroughTheThrowAndLetsItBounceAway) {
+TEST(Vezod, HoldsItsShotThroughTheThrowAndLetsItBounceAway) {
     open_arena();
     place_boss(5, 200, 1, 4);
     put_heroine(40, ON_FLOOR);
@@ -531,7 +531,7 @@ TEST(Boss5, HoldsItsShotThroughTheThrowAndLetsItBounceAway) {
     EXPECT_EQ(boss_shots.dx[0], -3);
 }
 
-TEST(Boss5, JumpsOnlyAtSpeedFiveOnAnOddDrawAndLandsAfterSixtyFourFrames) {
+TEST(Vezod, JumpsOnlyAtSpeedFiveOnAnOddDrawAndLandsAfterSixtyFourFrames) {
     struct Case {
         int speed, rand, state;
     };

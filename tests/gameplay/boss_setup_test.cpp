@@ -22,11 +22,11 @@ std::vector<uint8_t> numbered_sheet(int frame_w, int frame_h, int columns, int r
     });
 }
 
-std::vector<uint8_t> boss0_sheet(int rows = 8) {
+std::vector<uint8_t> arena_boss_sheet(int rows = 8) {
     return numbered_sheet(80, 80, 4, rows);
 }
 
-std::vector<uint8_t> boss6_sheet() {
+std::vector<uint8_t> rivudi_sheet() {
     return numbered_sheet(120, 120, 8, 6);
 }
 
@@ -47,7 +47,7 @@ PICTURE_DEPTHS(BossSetupTest);
 }  // namespace
 
 TEST_P(BossSetupTest, TheFirstBossStandsAtTheRightOfItsArenaFacingLeft) {
-    install_archive(SLOT_BOSS, {picture_entry("boss0", boss0_sheet())});
+    install_archive(SLOT_BOSS, {picture_entry("boss0", arena_boss_sheet())});
     level_position = 8;
     setup_boss();
     ASSERT_EQ(boss_index, 0);
@@ -70,7 +70,7 @@ TEST_P(BossSetupTest, TheFirstBossStandsAtTheRightOfItsArenaFacingLeft) {
 }
 
 TEST_P(BossSetupTest, TheLastBossWaitsAtTheStartOfItsChaseWithItsWave) {
-    install_archive(SLOT_BOSS, {picture_entry("boss6", boss6_sheet())});
+    install_archive(SLOT_BOSS, {picture_entry("boss6", rivudi_sheet())});
     install_archive(SLOT_SPRITES, {picture_entry("wave", wave_sheet())});
     for (int position : {62, 69, 500}) {
         SCOPED_TRACE(position);
@@ -95,9 +95,9 @@ TEST_P(BossSetupTest, TheLastBossWaitsAtTheStartOfItsChaseWithItsWave) {
     }
 }
 
-TEST_P(BossSetupTest, BossOnesWeaponSlidesItsTextureThroughItsShape) {
+TEST_P(BossSetupTest, ZuravsWeaponSlidesItsTextureThroughItsShape) {
     // A texture whose every column has its own colour.
-    install_archive(SLOT_BOSS, {picture_entry("boss1", boss0_sheet()),
+    install_archive(SLOT_BOSS, {picture_entry("boss1", arena_boss_sheet()),
                                 picture_entry("boss1w", make_bmp24(128, 20, [](int x, int y) {
                                                   return unique_colour(x + 200 * (y % 2));
                                               }))});
@@ -136,21 +136,21 @@ TEST_P(BossSetupTest, AMissingOrMisshapenPictureIsFatal) {
         {"no sheet", 8, {}, "Unable to load bitmap: boss0\n"},
         {"a row short",
          8,
-         {picture_entry("boss0", boss0_sheet(7))},
+         {picture_entry("boss0", arena_boss_sheet(7))},
          "Unable to load bitmap: boss0\n"},
-        {"no wave", 62, {picture_entry("boss6", boss6_sheet())}, "Unable to load bitmap: wave\n"},
+        {"no wave", 62, {picture_entry("boss6", rivudi_sheet())}, "Unable to load bitmap: wave\n"},
         {"no weapon strip",
          26,
-         {picture_entry("boss2", boss0_sheet())},
+         {picture_entry("boss2", arena_boss_sheet())},
          "Unable to load bitmap: boss2w\n"},
         {"a narrow weapon strip",
          26,
-         {picture_entry("boss2", boss0_sheet()),
+         {picture_entry("boss2", arena_boss_sheet()),
           picture_entry("boss2w", numbered_sheet(32, 32, 3, 1))},
          "Unable to load bitmap: boss2w\n"},
         {"a narrow texture",
          17,
-         {picture_entry("boss1", boss0_sheet()),
+         {picture_entry("boss1", arena_boss_sheet()),
           picture_entry("boss1w", numbered_sheet(90, 44, 1, 1))},
          "Unable to load bitmap: boss1w\n"},
     };

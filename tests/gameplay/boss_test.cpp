@@ -165,7 +165,7 @@ TEST(BossDamage, HitsPhasesAndDefeat) {
 }
 
 // At a phase change boss 3 lands at a drawn place and draws the way its floor wave runs.
-TEST(BossDamage, BossThreeLandsAtADrawnPlaceForItsFloorWave) {
+TEST(BossDamage, VoruvodLandsAtADrawnPlaceForItsFloorWave) {
     struct Case {
         int place_draw, way_draw;
         int x, way;
@@ -476,7 +476,7 @@ TEST(BossStepper, OwnSequencesOfBosses1To5) {
     }
 }
 
-TEST(BossStepper, BossThreesFloorWaveCrossesTheArenaAndLeavesItWhole) {
+TEST(BossStepper, VoruvodsFloorWaveCrossesTheArenaAndLeavesItWhole) {
     auto cracked = [](int column) { return level.tiles0[column * 30 + 21] >= 60; };
     auto arena_whole = [] {
         for (int c = 0; c < 40; c++) {

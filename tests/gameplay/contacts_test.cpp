@@ -305,7 +305,7 @@ TEST(BossContact, AWeakSpotIsAStompOnlyUnderHerFeet) {
     }
 }
 
-TEST(BossContact, Boss4StrikesOneWidthFurtherOnItsFacingSide) {
+TEST(BossContact, VazedorStrikesOneWidthFurtherOnItsFacingSide) {
     // The boss covers x 200..279; the heroine stands clear of it on one side.
     struct Case {
         const char* what;

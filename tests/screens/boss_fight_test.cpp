@@ -197,7 +197,7 @@ TEST(BossFight, EveryDialogueLineStaysClearOfTheOtherSpeaker) {
 
 // One frame of the first boss's fight. She blinks as after a respawn all fight long: the script
 // needs no dodging, and stomps and shots count as ever.
-void play_boss0_frame(GameDriver& game, Boss0Player& heroine) {
+void play_zideda_frame(GameDriver& game, ZidedaPlayer& heroine) {
     if (game.run.state != STATE_PLAY) {
         game.run_frames(1);
         return;
@@ -214,12 +214,12 @@ TEST(BossFight, TheFirstBossIsBeatenWithStompsAndShotsAndTheStageReachesItsSumma
     skip_to_play(game);
     ASSERT_EQ(game.run.state, STATE_PLAY);
     player_weapon = 1;
-    Boss0Player heroine;
+    ZidedaPlayer heroine;
     int frames = 0, hopper_releases = 0, stomps = 0, shot_hits = 0;
     while (game.running && boss.hit_points > 0 && frames < FIGHT_FRAMES) {
         const int before = boss.hit_points;
         const bool hoppers_before = boss_substate == 2;
-        play_boss0_frame(game, heroine);
+        play_zideda_frame(game, heroine);
         frames++;
         if (boss_substate == 2 && !hoppers_before) hopper_releases++;
         // A stomp takes 4 hit points, a shot on a weak spot 2; the hoppers stop the shots.
@@ -325,47 +325,47 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
     supply_stand_in_boss_pictures();
     start_boss_stage(game, 1);
     game.run_frames(40);
-    shot("boss0_dialogue");
+    shot("zideda_dialogue");
     game.press(PAD_JUMP);
     game.run_frames(40);
-    shot("boss0_dialogue_heroine");
+    shot("zideda_dialogue_heroine");
     skip_to_play(game);
     player_weapon = 1;
-    Boss0Player heroine;
-    for (int i = 0; i < 90; i++) play_boss0_frame(game, heroine);
-    shot("boss0_fight");
+    ZidedaPlayer heroine;
+    for (int i = 0; i < 90; i++) play_zideda_frame(game, heroine);
+    shot("zideda_fight");
     auto play_first_boss_until = [&](auto done) {
         return steps_until([&] { return !game.running || done(); },
-                           [&] { play_boss0_frame(game, heroine); }, FIGHT_FRAMES);
+                           [&] { play_zideda_frame(game, heroine); }, FIGHT_FRAMES);
     };
     ASSERT_GE(play_first_boss_until([] { return boss.flash != 0; }), 0)
         << "the first boss was never hit";
     game.run_frames(1);
-    shot("boss0_hit_flash_1");
+    shot("zideda_hit_flash_1");
     game.run_frames(4);
-    shot("boss0_hit_flash_2");
+    shot("zideda_hit_flash_2");
     ASSERT_GE(play_first_boss_until([] { return boss_substate == 2 || boss.hit_points == 0; }), 0)
         << "the first boss never released its hoppers";
     game.run_frames(2);
-    shot("boss0_hoppers");
+    shot("zideda_hoppers");
     ASSERT_GE(play_first_boss_until([] { return boss.hit_points == 0; }), 0)
         << "the first boss was never beaten";
     game.run_frames(1);
-    shot("boss0_defeat_burst");
+    shot("zideda_defeat_burst");
     EXPECT_TRUE(game.run_until([&] { return game.run.state == STATE_LEVEL_DONE; }, 200))
         << "the stage never finished after the defeat";
     game.run_frames(40);
-    shot("boss0_well_done");
+    shot("zideda_well_done");
     game.running = 0;
     game.outcome = leave_stage(game.run);
 
     start_boss_stage(game, 7);
     game.run_frames(40);
-    shot("boss6_dialogue");
+    shot("rivudi_dialogue");
     skip_to_play(game);
     ChaseRunner runner;
     for (int i = 0; i < 400; i++) play_chase_frame(game, runner);
-    shot("boss6_chase");
+    shot("rivudi_chase");
     auto play_chase_until = [&](auto done) {
         return steps_until([&] { return !game.running || done(); },
                            [&] { play_chase_frame(game, runner); }, FIGHT_FRAMES);
@@ -373,10 +373,10 @@ TEST(BossFight, ScreenshotsOfBothBosses) {
     ASSERT_GE(play_chase_until([] { return boss.state == 3 || boss.hit_points == 0; }), 0)
         << "the last boss never lunged";
     for (int i = 0; i < 30; i++) play_chase_frame(game, runner);
-    shot("boss6_lunge");
+    shot("rivudi_lunge");
     ASSERT_GE(play_chase_until([] { return boss.hit_points == 0; }), 0)
         << "the last boss was never beaten";
     game.run_frames(1);
-    shot("boss6_defeat_burst");
+    shot("rivudi_defeat_burst");
     EXPECT_EQ(boss.hit_points, 0);
 }

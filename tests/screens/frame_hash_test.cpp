@@ -155,12 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                     HashedRun{"sky", Kind::WORLD, 2, 4, 0x0d125ff029b58a83, 0x212fdd9d9eddcfce},
                     HashedRun{"bonus", Kind::BONUS, 1, 1, 0x2130cecd01db78d2, 0xae2f322f07945626},
                     HashedRun{"boss", Kind::BOSS, 5, 0, 0xca6f59871bfb941b, 0xf3cd6c444bceaadb},
-                    HashedRun{"boss0", Kind::BOSS, 1, 0, 0x4a271b631ef07851, 0x47fe9663ab31ec93},
-                    HashedRun{"boss1", Kind::BOSS, 2, 0, 0xdbc1e59da30cf14d, 0x8a30926d348ea80f},
-                    HashedRun{"boss2", Kind::BOSS, 3, 0, 0xe3402868158799a2, 0x0c87472988498098},
-                    HashedRun{"boss3", Kind::BOSS, 4, 0, 0x693d431133c13076, 0x3b31e5936670765e},
-                    HashedRun{"boss5", Kind::BOSS, 6, 0, 0x280dddc8580df0c3, 0x03f684f5aebef27f},
-                    HashedRun{"boss6", Kind::BOSS, 7, 0, 0x8b10fe85946cf8b7, 0xd1c1e15c237fd6bf}),
+                    HashedRun{"zideda", Kind::BOSS, 1, 0, 0x4a271b631ef07851, 0x47fe9663ab31ec93},
+                    HashedRun{"zurav", Kind::BOSS, 2, 0, 0xdbc1e59da30cf14d, 0x8a30926d348ea80f},
+                    HashedRun{"zavuzuv", Kind::BOSS, 3, 0, 0xe3402868158799a2, 0x0c87472988498098},
+                    HashedRun{"voruvod", Kind::BOSS, 4, 0, 0x693d431133c13076, 0x3b31e5936670765e},
+                    HashedRun{"vezod", Kind::BOSS, 6, 0, 0x280dddc8580df0c3, 0x03f684f5aebef27f},
+                    HashedRun{"rivudi", Kind::BOSS, 7, 0, 0x8b10fe85946cf8b7, 0xd1c1e15c237fd6bf}),
     [](const testing::TestParamInfo<HashedRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

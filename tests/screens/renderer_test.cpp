@@ -543,7 +543,7 @@ TEST_P(RendererTest, BossBlinksWhenHitButNotInThePause) {
     free_boss_frames();
 }
 
-TEST_P(RendererTest, BossFourSinksIntoTheGround) {
+TEST_P(RendererTest, VazedorSinksIntoTheGround) {
     make_boss_frames(20);
     boss_index = 4;
     boss = BossState{};

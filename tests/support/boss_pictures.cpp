@@ -122,7 +122,7 @@ bool supply_stand_in_boss_pictures() {
     for (int b = 0; b < BOSS_COUNT; b++)
         pictures.push_back({std::string(boss_sheet_layouts[b].name) + ".bmp", boss_sheet(b)});
     pictures.push_back(
-        {"boss1w.bmp", weapon_strip(boss1_texture.frame_w, boss1_texture.frame_h, 1)});
+        {"boss1w.bmp", weapon_strip(zurav_texture.frame_w, zurav_texture.frame_h, 1)});
     pictures.push_back({"boss2w.bmp", weapon_strip(32, 32, 4)});
     pictures.push_back({"boss5w.bmp", weapon_strip(32, 32, 4)});
     bool added = add_missing_entries("boss", SLOT_BOSS, pictures);

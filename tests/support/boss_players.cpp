@@ -50,7 +50,7 @@ Move steer(int target, int centre, Move up, Move left, Move right) {
     return up;
 }
 
-Move next_boss0_move(Boss0Player& p) {
+Move next_zideda_move(ZidedaPlayer& p) {
     const bool grounded = p.jump_frames == 0 && jump_velocity == 0 && fall_speed == 0;
     const int centre = player.x + 12;
     const int boss_centre = boss.x + boss.width / 2;
@@ -120,8 +120,8 @@ bool obstacle_ahead() {
 
 }  // namespace
 
-HeldButtons Boss0Player::next() {
-    return buttons_of(next_boss0_move(*this));
+HeldButtons ZidedaPlayer::next() {
+    return buttons_of(next_zideda_move(*this));
 }
 
 HeldButtons HeadStomper::next() {

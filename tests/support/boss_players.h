@@ -8,7 +8,7 @@ using HeldButtons = std::vector<int>;
 // The first boss: she waits in its path and jumps so that it runs in under her while she is
 // high, steers onto its head or a hopper's, goes after a boss that stands still, and shoots at
 // its head from the air.
-struct Boss0Player {
+struct ZidedaPlayer {
     int jump_frames = 0;
     int rest_frames = 0;
     int target = 0;  // centre x she steers onto while high
@@ -48,7 +48,7 @@ struct ChaseRunner {
 
 // The player for the boss of the stage in play (boss_index).
 struct BossFightPlayer {
-    Boss0Player first;
+    ZidedaPlayer first;
     PatientStomper middle;
     ChaseRunner chase;
 

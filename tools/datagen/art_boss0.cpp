@@ -158,7 +158,7 @@ const FramePlan plans[16] = {
 
 }  // namespace
 
-BossArt draw_boss0() {
+BossArt draw_zideda() {
     BossArt art;
     art.palette = palette;
     art.body = "kbBdfFsShenrtuUE";

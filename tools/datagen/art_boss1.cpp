@@ -119,7 +119,7 @@ const Pose poses[16] = {
 
 }  // namespace
 
-BossArt draw_boss1() {
+BossArt draw_zurav() {
     BossArt art;
     art.palette = palette;
     art.body = "kfFgGbBetmrcis";

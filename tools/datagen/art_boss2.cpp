@@ -114,7 +114,7 @@ const Pose poses[16] = {
 
 }  // namespace
 
-BossArt draw_boss2() {
+BossArt draw_zavuzuv() {
     BossArt art;
     art.palette = palette;
     art.body = "kfFdnNcCemt";

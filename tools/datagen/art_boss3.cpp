@@ -113,7 +113,7 @@ const Pose poses[16] = {
 
 }  // namespace
 
-BossArt draw_boss3() {
+BossArt draw_voruvod() {
     BossArt art;
     art.palette = palette;
     art.body = "kbBdlLyemrus";

@@ -116,7 +116,7 @@ const Pose poses[20] = {
 
 }  // namespace
 
-BossArt draw_boss4() {
+BossArt draw_vazedor() {
     BossArt art;
     art.palette = palette;
     art.body = "kaAdesSmt";

@@ -115,7 +115,7 @@ const Pose poses[16] = {
 
 }  // namespace
 
-BossArt draw_boss5() {
+BossArt draw_vezod() {
     BossArt art;
     art.palette = palette;
     art.body = "kbBdnNhHemtc";

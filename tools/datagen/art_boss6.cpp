@@ -106,7 +106,7 @@ Grid draw_frame(int sway, int head_x, int head_y, int open, int splash) {
 
 }  // namespace
 
-BossArt draw_boss6() {
+BossArt draw_rivudi() {
     BossArt art;
     art.palette = palette;
     art.body = "kgGdyYtemEwWvsrhH";

@@ -5,8 +5,8 @@
 
 // Frosted ice: pale blue noise crossed by bright crystal streaks; opaque everywhere and
 // repeating across its width, so the game can slide it through the disc.
-Canvas draw_boss1_texture() {
-    const StripLayout& lay = boss1_texture;
+Canvas draw_zurav_texture() {
+    const StripLayout& lay = zurav_texture;
     Canvas c = make_canvas(lay.frame_w, lay.frame_h, WHITE);
     const Rgb deep = rgb(90, 150, 220), pale = rgb(200, 230, 255), glint = rgb(250, 254, 255);
     for (int y = 0; y < lay.frame_h; y++)

@@ -17,18 +17,18 @@ struct BossArt {
 constexpr int BOSS_MASK_MIN_PIXELS = 5;
 
 // The frames of each boss, facing left, in the order the game numbers them.
-BossArt draw_boss0();
-BossArt draw_boss1();
-BossArt draw_boss2();
-BossArt draw_boss3();
-BossArt draw_boss4();
-BossArt draw_boss5();
-BossArt draw_boss6();  // 48 frames facing right, no mirror images
+BossArt draw_zideda();
+BossArt draw_zurav();
+BossArt draw_zavuzuv();
+BossArt draw_voruvod();
+BossArt draw_vazedor();
+BossArt draw_vezod();
+BossArt draw_rivudi();  // 48 frames facing right, no mirror images
 BossArt draw_boss_art(int boss);
 
-// The weapon pictures: boss 1's texture (at least BOSS1_TEXTURE_MIN_W wide, no magenta) and
-// the four-frame strips of bosses 2 and 5; and the chase wave of boss 6's stage.
-Canvas draw_boss1_texture();
+// The weapon pictures: ZURAV's texture (at least ZURAV_TEXTURE_MIN_W wide, no magenta) and
+// the four-frame strips of ZAVUZUV and VEZOD; and the chase wave of RIVUDI's stage.
+Canvas draw_zurav_texture();
 Canvas draw_boss_weapon(int boss);
 Canvas draw_chase_wave_strip();
 
