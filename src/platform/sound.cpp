@@ -64,17 +64,9 @@ static uint32_t read_le(const uint8_t* p, int width) {
 // reading each one whole into memory of the length its header claims, up to the data chunk;
 // it fills a header it cannot read whole with values it never got. It also trusts the channel
 // count and sample rate of the format chunk, and the mixer's converter overruns its filter
-// list on values no real effect has.
+// list on values no real effect has. The chunks follow the 12-byte header.
 static const char* wave_fault(const uint8_t* bytes, int size) {
-    if (size < 12) return "sound header cut short";
-    // The decoder takes "WAVE" as the second word, after anything, for a file without the
-    // length word; otherwise it wants "RIFF", a length and "WAVE".
     long p = 12;
-    if (std::memcmp(bytes + 4, "WAVE", 4) == 0) {
-        p = 8;
-    } else if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-        return nullptr;
-    }
     bool format_seen = false;
     for (;;) {
         if (p + 8 > size) return "sound data cut short";
@@ -96,14 +88,21 @@ static const char* wave_fault(const uint8_t* bytes, int size) {
     }
 }
 
-// The mixer picks its decoder by the first word: "RIFF" and "WAVE" go to the wave decoder, the
-// words of AIFF, VOC, Ogg and FLAC files to decoders of their own, some of which loop forever
-// on a file cut short after its header or allocate what a damaged one claims. Every effect of
-// the game is a wave file, and only wave files are checked, so only they reach the mixer.
+// Whether the bytes open as a wave file: "RIFF", the length word, "WAVE". The mixer picks its
+// decoder by the first word alone: "RIFF" and "WAVE" go to the wave decoder, which reports a
+// RIFF file of another kind, or a file opening with "WAVE", in its own words; the words of
+// AIFF, VOC, Ogg and FLAC files go to decoders of their own, some of which loop forever on a
+// file cut short after its header or allocate what a damaged one claims. The classic wave
+// decoder also reads a file whose second word is "WAVE" as one without the length word and
+// walks its chunks from the ninth byte on, where the check does not look: a length word that
+// reads "WAVE" is refused too. Every effect of the game is a wave file in the usual form.
+static bool opens_as_wave(const uint8_t* bytes, int size) {
+    return size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 &&
+           std::memcmp(bytes + 4, "WAVE", 4) != 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
+}
+
 static const char* sound_fault(const uint8_t* bytes, int size) {
-    if (size < 4 || (std::memcmp(bytes, "RIFF", 4) != 0 && std::memcmp(bytes, "WAVE", 4) != 0)) {
-        return "not a wave file";
-    }
+    if (!opens_as_wave(bytes, size)) return "not a wave file";
     return wave_fault(bytes, size);
 }
 

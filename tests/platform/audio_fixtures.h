@@ -22,23 +22,24 @@ inline void put_text(std::vector<uint8_t>& b, const char* text, size_t width) {
     for (size_t i = 0; i < width; i++) b.push_back(i < n ? static_cast<uint8_t>(text[i]) : 0);
 }
 
-// A mono 8-bit PCM WAV of the given number of samples (a square wave).
-inline std::vector<uint8_t> make_wav(int samples, int rate = 22050) {
+// An 8-bit PCM WAV of the given number of sample frames (a square wave), mono unless asked.
+inline std::vector<uint8_t> make_wav(int samples, int rate = 22050, int channels = 1) {
+    const int data_size = samples * channels;
     std::vector<uint8_t> b;
     put_text(b, "RIFF", 4);
-    put32(b, static_cast<uint32_t>(36 + samples));
+    put32(b, static_cast<uint32_t>(36 + data_size));
     put_text(b, "WAVE", 4);
     put_text(b, "fmt ", 4);
     put32(b, 16);
     put16(b, 1);  // PCM
-    put16(b, 1);  // mono
+    put16(b, channels);
     put32(b, static_cast<uint32_t>(rate));
-    put32(b, static_cast<uint32_t>(rate));
-    put16(b, 1);
+    put32(b, static_cast<uint32_t>(rate * channels));
+    put16(b, channels);  // bytes per sample frame
     put16(b, 8);
     put_text(b, "data", 4);
-    put32(b, static_cast<uint32_t>(samples));
-    for (int i = 0; i < samples; i++) b.push_back((i / 32) % 2 ? 0xA0 : 0x60);
+    put32(b, static_cast<uint32_t>(data_size));
+    for (int i = 0; i < data_size; i++) b.push_back((i / channels / 32) % 2 ? 0xA0 : 0x60);
     return b;
 }
 

@@ -130,27 +130,45 @@ TEST_F(SoundLoadingTest, AnEffectThatCannotBeDecodedIsFatal) {
     EXPECT_EQ(run_load_sounds(), std::make_pair(std::string(), 0));
 }
 
-// Format fields no real effect has, which the converter would trust.
-TEST_F(SoundLoadingTest, AnEffectWithImpossibleFormatFieldsIsFatal) {
+// The formats the mixer's converter takes from an effect: one, two, four or six channels at
+// 4000 to 96000 samples a second. Other values, which no real effect has, it would trust.
+TEST_F(SoundLoadingTest, OnlyEffectsOfAKnownFormatLoad) {
     const struct {
         const char* name;
-        int offset;  // into the 'fmt ' chunk's body
-        uint32_t value;
-        int width;
+        int channels;
+        int rate;
+        bool loads;
     } cases[] = {
-        {"no channels", 2, 0, 2},
-        {"sixty-four million samples a second", 4, 67130914, 4},
-        {"no samples a second", 4, 0, 4},
+        {"no channels", 0, 22050, false},
+        {"mono", 1, 22050, true},
+        {"stereo", 2, 22050, true},
+        {"three channels", 3, 22050, false},
+        {"four channels", 4, 22050, true},
+        {"five channels", 5, 22050, false},
+        {"six channels", 6, 22050, true},
+        {"seven channels", 7, 22050, false},
+        {"eight channels", 8, 22050, false},
+        {"no samples a second", 1, 0, false},
+        {"3999 samples a second", 1, 3999, false},
+        {"4000 samples a second", 1, 4000, true},
+        {"96000 samples a second", 1, 96000, true},
+        {"96001 samples a second", 1, 96001, false},
+        {"sixty-four million samples a second", 1, 67130914, false},
+        {"six channels at 96000 samples a second", 6, 96000, true},
     };
     for (const auto& c : cases) {
         std::vector<ZdaEntry> entries = sound_entries();
-        std::vector<uint8_t>& wav = entries[3].bytes;
-        for (int k = 0; k < c.width; k++)
-            wav[size_t(20 + c.offset + k)] = uint8_t(c.value >> (8 * k));
+        entries[3].bytes = make_wav(40, c.rate, c.channels);
         write_archive("sound", entries);
-        auto [out, status] = run_load_sounds();
-        EXPECT_EQ(status, 1) << c.name;
-        EXPECT_EQ(out.rfind("Unable to load sound: ", 0), 0u) << c.name << ": " << out;
+        const auto printed = run_load_sounds();
+        if (c.loads) {
+            EXPECT_EQ(printed, std::make_pair(std::string(), 0)) << c.name;
+        } else {
+            EXPECT_EQ(printed,
+                      std::make_pair(
+                          std::string("Unable to load sound: tick.wav: bad sound format\n"), 1))
+                << c.name;
+        }
     }
 }
 
@@ -169,13 +187,6 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
     std::vector<uint8_t> no_data(good.begin(), good.begin() + 36);
     std::vector<uint8_t> short_format = good;
     set32(short_format, 16, 8);  // the format read as 8 bytes, then a chunk from its middle
-    // Without the length word: the chunks follow "WAVE" at once, whatever the first word is.
-    std::vector<uint8_t> headless = good;
-    headless.erase(headless.begin() + 4, headless.begin() + 8);
-    std::vector<uint8_t> headless_huge = headless;
-    set32(headless_huge, 36, 3823363043u);
-    std::vector<uint8_t> wave_wave = headless_huge;
-    std::copy_n("WAVE", 4, wave_wave.begin());
     std::vector<uint8_t> huge_list = good;
     const uint8_t list[] = {'L', 'I', 'S', 'T', 0, 0, 0, 0xF0};
     huge_list.insert(huge_list.begin() + 12, list, list + sizeof list);
@@ -195,13 +206,6 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
          "Unable to load sound: smash.wav: bad sound format\n"},
         {"list chunk of 4 GB before the format", huge_list,
          "Unable to load sound: smash.wav: sound data cut short\n"},
-        {"no length word, data chunk of 3.8 GB", headless_huge,
-         "Unable to load sound: smash.wav: sound data cut short\n"},
-        {"WAVE twice, data chunk of 3.8 GB", wave_wave,
-         "Unable to load sound: smash.wav: sound data cut short\n"},
-        {"RIFF and nothing more",
-         {'R', 'I', 'F', 'F', 1, 0},
-         "Unable to load sound: smash.wav: sound header cut short\n"},
     };
     for (const auto& c : cases) {
         std::vector<ZdaEntry> entries = sound_entries();
@@ -211,58 +215,72 @@ TEST_F(SoundLoadingTest, AnEffectWhoseChunksClaimMoreThanItHoldsIsFatal) {
         EXPECT_EQ(status, 1) << c.name;
         EXPECT_EQ(out, c.message) << c.name;
     }
-    // Whole files pass the check: the usual form loads everywhere.
+    // The whole file passes the check.
     std::vector<ZdaEntry> entries = sound_entries();
     entries[5].bytes = good;
     write_archive("sound", entries);
     EXPECT_EQ(run_load_sounds(), std::make_pair(std::string(), 0));
-    // The form without the length word loads with the classic decoder; SDL2's decoder, under
-    // sdl12-compat, refuses it with its own message, and the game ends as for any bad effect.
-    entries[5].bytes = headless;
-    write_archive("sound", entries);
-    auto [out, status] = run_load_sounds();
-    if (sdl_is_sdl12_compat()) {
-        EXPECT_EQ(status, 1);
-        EXPECT_EQ(out.rfind("Unable to load sound: ", 0), 0u) << out;
-        for (const char* own : {"cut short", "bad sound format"})
-            EXPECT_EQ(out.find(own), std::string::npos) << out;
-    } else {
-        EXPECT_EQ(std::make_pair(out, status), std::make_pair(std::string(), 0));
-    }
 }
 
-// The mixer hands bytes that do not begin as a wave file to decoders of other kinds; the AIFF
-// one loops forever on a file cut short after its header. The game checks wave files only and
-// refuses every other kind before the mixer sees it.
-TEST_F(SoundLoadingTest, AnEffectThatIsNoWaveFileIsFatal) {
+// Only bytes that open as a wave file, "RIFF", the length word and "WAVE", reach the mixer.
+// It hands anything else to a decoder of another kind (the AIFF one loops forever on a file
+// cut short after its header) or to the wave decoder, which would end the game in its own
+// words, without the effect's name; the classic wave decoder also walks the chunks of a file
+// whose second word is "WAVE" from the ninth byte, where the chunk check does not look.
+TEST_F(SoundLoadingTest, OnlyAnEffectThatOpensAsAWaveFileReachesTheMixer) {
     auto with_zeros = [](const std::string& head, size_t size) {
         std::vector<uint8_t> bytes(head.begin(), head.end());
         bytes.resize(size, 0);
         return bytes;
     };
+    auto with_word = [](std::vector<uint8_t> bytes, size_t at, const char* word) {
+        std::copy_n(word, 4, bytes.begin() + long(at));
+        return bytes;
+    };
+    const std::vector<uint8_t> good = make_wav(40);
+    // Without the length word: "WAVE" and the chunks follow the first word at once.
+    std::vector<uint8_t> headless = good;
+    headless.erase(headless.begin() + 4, headless.begin() + 8);
+    std::vector<uint8_t> headless_huge = headless;  // its data chunk claims 3.8 GB
+    for (int k = 0; k < 4; k++) headless_huge[size_t(36 + k)] = 0xE3;
+    const char* not_wave = "Unable to load sound: tick.wav: not a wave file\n";
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
+        const char* message;  // "": loads
     } cases[] = {
-        {"AIFF word and nothing more", with_zeros("FORMAIFF", 8)},
-        {"AIFF header of 4 bytes", with_zeros(std::string("FORM\0\0\0\4AIFF", 12), 12)},
-        {"8SVX header", with_zeros(std::string("FORM\0\0\0\4"
-                                               "8SVX",
-                                               12),
-                                   12)},
-        {"VOC header", with_zeros("Creative Voice File\x1a", 26)},
-        {"Ogg page", with_zeros("OggS", 200)},
-        {"FLAC stream", with_zeros("fLaC", 200)},
-        {"MP3 frame", with_zeros("\xff\xfb\x90\x64", 200)},
-        {"three bytes", with_zeros("RIF", 3)},
+        {"a whole wave file", good, ""},
+        {"the 12-byte header alone", std::vector<uint8_t>(good.begin(), good.begin() + 12),
+         "Unable to load sound: tick.wav: sound data cut short\n"},
+        {"a RIFF file of video", with_word(good, 8, "AVI "), not_wave},
+        {"WAVE in place of RIFF", with_word(good, 0, "WAVE"), not_wave},
+        {"length word reading WAVE", with_word(good, 4, "WAVE"), not_wave},
+        {"no length word", headless, not_wave},
+        {"no length word, data chunk of 3.8 GB", headless_huge, not_wave},
+        {"WAVE twice, data chunk of 3.8 GB", with_word(headless_huge, 0, "WAVE"), not_wave},
+        {"RIFF cut inside its length", {'R', 'I', 'F', 'F', 1, 0}, not_wave},
+        {"RIFF cut inside WAVE", std::vector<uint8_t>(good.begin(), good.begin() + 11), not_wave},
+        {"three bytes", with_zeros("RIF", 3), not_wave},
+        {"AIFF word and nothing more", with_zeros("FORMAIFF", 8), not_wave},
+        {"AIFF header of 4 bytes", with_zeros(std::string("FORM\0\0\0\4AIFF", 12), 12), not_wave},
+        {"8SVX header",
+         with_zeros(std::string("FORM\0\0\0\4"
+                                "8SVX",
+                                12),
+                    12),
+         not_wave},
+        {"VOC header", with_zeros("Creative Voice File\x1a", 26), not_wave},
+        {"Ogg page", with_zeros("OggS", 200), not_wave},
+        {"FLAC stream", with_zeros("fLaC", 200), not_wave},
+        {"MP3 frame", with_zeros("\xff\xfb\x90\x64", 200), not_wave},
     };
     for (const auto& c : cases) {
         std::vector<ZdaEntry> entries = sound_entries();
         entries[3].bytes = c.bytes;
         write_archive("sound", entries);
-        auto [out, status] = run_load_sounds();
-        EXPECT_EQ(status, 1) << c.name;
-        EXPECT_EQ(out, "Unable to load sound: tick.wav: not a wave file\n") << c.name;
+        const auto printed = run_load_sounds();
+        EXPECT_EQ(printed, std::make_pair(std::string(c.message), c.message[0] == '\0' ? 0 : 1))
+            << c.name;
     }
 }
 
