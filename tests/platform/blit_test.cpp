@@ -270,3 +270,38 @@ TEST_P(BlitTest, StampDrawsWhatBlitSurfaceDrawsForEverySizeAndPlace) {
         }
     }
 }
+
+// The stamp keeps its own copy of the picture's pixels: a change to any one row, the first
+// and the last included, must list it again before it is drawn.
+TEST_P(BlitTest, StampIsListedAgainWhenAnyRowOfItsPictureChanges) {
+    struct Change {
+        const char* what;
+        int w, h;
+        int row;
+    };
+    constexpr Change changes[] = {
+        {"first row of the snowflake", 9, 9, 0},
+        {"middle row of the snowflake", 9, 9, 4},
+        {"last row of the snowflake", 9, 9, 8},
+        {"first row of the storm picture", 16, 16, 0},
+        {"middle row of the storm picture", 16, 16, 7},
+        {"last row of the storm picture", 16, 16, 15},
+    };
+    std::mt19937 rng(31);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* picture = stamp_picture(rng, c.w, c.h, 0);
+        ScreenPair pair = make_screen_pair(rng);
+        PixelStamp stamp = {};
+        ASSERT_TRUE(stamp_draws_as_blit(stamp, picture, pair, 40, 30));
+        // one shown pixel of the row takes another shown colour
+        const int bpp = picture->format->BytesPerPixel;
+        uint8_t* p = static_cast<uint8_t*>(picture->pixels) + c.row * picture->pitch + 3 * bpp;
+        const uint32_t old_value = get_pixel(p, bpp);
+        put_pixel(old_value ^ 0x1F, p, bpp);
+        ASSERT_NE(get_pixel(p, bpp), colour_key);
+        EXPECT_TRUE(stamp_draws_as_blit(stamp, picture, pair, 200, 150));
+        free_screen_pair(pair);
+        SDL_FreeSurface(picture);
+    }
+}
