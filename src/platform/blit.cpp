@@ -302,7 +302,8 @@ int blit_row_runs(const RowRuns& runs, SDL_Surface* src, SDL_Rect* src_rect, SDL
     return 0;
 }
 
-// Copies n bytes, 2 to 48, in a few overlapping moves.
+// Copies n bytes, 2 to 48 (a stamp row of at most 16 pixels of 3 bytes), in a few overlapping
+// moves.
 static inline void copy_short(uint8_t* d, const uint8_t* s, unsigned n) {
     if (n >= 16) {
         uint64_t a[2], b[2], m[2];
@@ -414,8 +415,8 @@ static void list_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) 
 }
 
 void ready_stamp(PixelStamp& stamp, SDL_Surface* image, SDL_Surface* dst) {
-    if (!image || !dst || !plain_copy_possible(image, dst) ||
-        image->w * image->h > STAMP_CAPACITY) {
+    if (!image || !dst || !plain_copy_possible(image, dst) || image->w > STAMP_SIDE ||
+        image->h > STAMP_SIDE) {
         stamp.image = image;
         stamp.dst = nullptr;
         stamp.count = -1;

@@ -33,8 +33,10 @@ int blit_row_runs(const RowRuns& runs, SDL_Surface* src, SDL_Rect* src_rect, SDL
 
 // A small picture (at most 16x16) listed for one destination surface, so that each copy of it
 // costs a few moves: as its shown pixels, one store each, when they are few, else as the runs
-// of its rows. The weather draws up to 80 copies of its picture a frame this way.
-constexpr int STAMP_CAPACITY = 256;
+// of its rows. The weather draws up to 80 copies of its picture a frame this way. A picture
+// wider or taller than 16 pixels is not listed: its copies go to blit_surface.
+constexpr int STAMP_SIDE = 16;
+constexpr int STAMP_CAPACITY = STAMP_SIDE * STAMP_SIDE;
 struct PixelStamp {
     // What it was listed from: the picture, its flags, key, size and pixels (rows packed),
     // and the destination with its row length.

@@ -351,6 +351,30 @@ TEST_P(GeneratedPictures, SmallFontHoldsThePrintableCharactersInOrder) {
     for (char c : {'g', 'p', 'q', 'y'})
         for (char other : {'a', 'o', 'x', '9', 'P', 'Y'})
             EXPECT_GT(lowest_drawn_row(c), lowest_drawn_row(other)) << c << " " << other;
+    // the lower-case bodies all start on the same row, two below the tall letters' tops: a
+    // body that starts higher reads as a capital in the middle of a word
+    struct LetterTops {
+        const char* letters;
+        int top_row;  // of the glyph's 5-wide grid, drawn from pixel (1, 1) of its cell
+    };
+    constexpr LetterTops letter_tops[] = {
+        {"acegmnopqrsuvwxyz", 2},
+        {"bdfhijklt", 0},
+    };
+    auto top_inked_row = [&](char c) {
+        const std::vector<Pixel> g = glyph(c);
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                const Pixel& p = g[size_t(y) * 8 + x];
+                if (!(p == KEY) && (p.r * 3 + p.g * 6 + p.b) / 10 > 200) return y - 1;
+            }
+        return -2;
+    };
+    int letters_seen = 0;
+    for (const LetterTops& t : letter_tops)
+        for (const char* c = t.letters; *c; c++, letters_seen++)
+            EXPECT_EQ(top_inked_row(*c), t.top_row) << "'" << *c << "'";
+    EXPECT_EQ(letters_seen, 26) << "every lower-case letter has its row";
 }
 
 TEST_P(GeneratedPictures, BigFontHas45DistinctGlyphsInkedWithin15Columns) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "platform/image.h"
 #include "platform/picture_fixture.h"
@@ -165,5 +166,142 @@ TEST_P(BlitTest, TileCopyDrawsWhatSdlDrawsAtEveryPlace) {
         SDL_FreeSurface(by_copy);
         SDL_FreeSurface(by_sdl);
         SDL_FreeSurface(tile);
+    }
+}
+
+namespace {
+
+// A keyed picture with one pixel in `gaps` set to the key (none when gaps is 0): a solid one
+// is listed as runs, a speckled one as single pixels.
+SDL_Surface* stamp_picture(std::mt19937& rng, int w, int h, int gaps) {
+    SDL_Surface* s = random_picture(rng, w, h, false);
+    const int bpp = s->format->BytesPerPixel;
+    for (int y = 0; y < h; y++) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; x++) {
+            uint8_t* p = row + x * bpp;
+            if (gaps > 0 && int(rng() % unsigned(gaps)) == 0) {
+                put_pixel(colour_key, p, bpp);
+            } else if (get_pixel(p, bpp) == colour_key) {
+                p[0] ^= 1;
+            }
+        }
+    }
+    SDL_SetColorKey(s, SDL_SRCCOLORKEY, colour_key);
+    return s;
+}
+
+// Two copies of one random screen: one drawn by the stamp, one by blit_surface.
+struct ScreenPair {
+    SDL_Surface* by_stamp;
+    SDL_Surface* by_blit;
+};
+
+ScreenPair make_screen_pair(std::mt19937& rng) {
+    ScreenPair pair = {random_picture(rng, 320, 240, false), create_screen_surface(320, 240, 0)};
+    SDL_UpperBlit(pair.by_stamp, nullptr, pair.by_blit, nullptr);
+    return pair;
+}
+
+void free_screen_pair(ScreenPair& pair) {
+    SDL_FreeSurface(pair.by_stamp);
+    SDL_FreeSurface(pair.by_blit);
+}
+
+// Draws the picture at (x, y) both ways; whether the two screens agree. They are made alike
+// again afterwards, so that each drawing is judged on its own.
+bool stamp_draws_as_blit(PixelStamp& stamp, SDL_Surface* picture, ScreenPair& pair, int x, int y) {
+    ready_stamp(stamp, picture, pair.by_stamp);
+    draw_stamp(stamp, pair.by_stamp, x, y);
+    SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+    blit_surface(picture, nullptr, pair.by_blit, &to);
+    const bool same = same_surface_pixels(pair.by_stamp, pair.by_blit);
+    SDL_UpperBlit(pair.by_blit, nullptr, pair.by_stamp, nullptr);
+    return same;
+}
+
+}  // namespace
+
+// The weather's stamp against blit_surface: pictures up to 16x16 are listed, larger ones are
+// handed on, and either way each copy, wholly inside the screen or cut by any of its edges,
+// gives the pixels blit_surface gives.
+TEST_P(BlitTest, StampDrawsWhatBlitSurfaceDrawsForEverySizeAndPlace) {
+    struct Size {
+        int w, h;
+    };
+    constexpr Size sizes[] = {{16, 16}, {17, 15}, {32, 8}, {8, 32}, {9, 9}};
+    struct Look {
+        const char* what;
+        int gaps;
+    };
+    constexpr Look looks[] = {
+        {"solid (runs)", 0}, {"few gaps (runs)", 12}, {"speckled (pixels)", 3}};
+    struct Place {
+        const char* what;
+        // From the left and top edges; with from_right (from_bottom), x (y) counts leftward
+        // (upward) from the place where the picture touches the right (bottom) edge.
+        int x, y;
+        bool from_right, from_bottom;
+    };
+    constexpr Place places[] = {
+        {"inside", 100, 90, false, false},
+        {"top-left corner", 0, 0, false, false},
+        {"bottom-right corner", 0, 0, true, true},
+        {"off the left edge", -5, 90, false, false},
+        {"off the right edge", -5, 90, true, false},
+        {"off the top edge", 100, -5, false, false},
+        {"off the bottom edge", 100, -5, false, true},
+        {"off the top-left corner", -3, -4, false, false},
+    };
+    std::mt19937 rng(2024);
+    PixelStamp stamp = {};
+    for (const Size& size : sizes) {
+        for (const Look& look : looks) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " " + look.what);
+            SDL_Surface* picture = stamp_picture(rng, size.w, size.h, look.gaps);
+            ScreenPair pair = make_screen_pair(rng);
+            for (const Place& place : places) {
+                const int x = place.from_right ? 320 - size.w - place.x : place.x;
+                const int y = place.from_bottom ? 240 - size.h - place.y : place.y;
+                EXPECT_TRUE(stamp_draws_as_blit(stamp, picture, pair, x, y)) << place.what;
+            }
+            free_screen_pair(pair);
+            SDL_FreeSurface(picture);
+        }
+    }
+}
+
+// The stamp keeps its own copy of the picture's pixels: a change to any one row, the first
+// and the last included, must list it again before it is drawn.
+TEST_P(BlitTest, StampIsListedAgainWhenAnyRowOfItsPictureChanges) {
+    struct Change {
+        const char* what;
+        int w, h;
+        int row;
+    };
+    constexpr Change changes[] = {
+        {"first row of the snowflake", 9, 9, 0},
+        {"middle row of the snowflake", 9, 9, 4},
+        {"last row of the snowflake", 9, 9, 8},
+        {"first row of the storm picture", 16, 16, 0},
+        {"middle row of the storm picture", 16, 16, 7},
+        {"last row of the storm picture", 16, 16, 15},
+    };
+    std::mt19937 rng(31);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* picture = stamp_picture(rng, c.w, c.h, 0);
+        ScreenPair pair = make_screen_pair(rng);
+        PixelStamp stamp = {};
+        ASSERT_TRUE(stamp_draws_as_blit(stamp, picture, pair, 40, 30));
+        // one shown pixel of the row takes another shown colour
+        const int bpp = picture->format->BytesPerPixel;
+        uint8_t* p = static_cast<uint8_t*>(picture->pixels) + c.row * picture->pitch + 3 * bpp;
+        const uint32_t old_value = get_pixel(p, bpp);
+        put_pixel(old_value ^ 0x1F, p, bpp);
+        ASSERT_NE(get_pixel(p, bpp), colour_key);
+        EXPECT_TRUE(stamp_draws_as_blit(stamp, picture, pair, 200, 150));
+        free_screen_pair(pair);
+        SDL_FreeSurface(picture);
     }
 }
