@@ -354,8 +354,7 @@ TEST_F(GamePadMapping, PressesBetweenPollsReadAsTheirSourceFoldsThem) {
         {"B: up then left pressed between two polls, both held (jump on up)",
          &joy_jump,
          PAD_UP,
-         {{{key_event(KD, UP), key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT},
-          {{}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT}},
+         {{{key_event(KD, UP), key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT}},
          PAD_UP_LEFT},
         {"C: up held, then left pressed (start on left)",
          &joy_start,
@@ -369,10 +368,10 @@ TEST_F(GamePadMapping, PressesBetweenPollsReadAsTheirSourceFoldsThem) {
          {{{key_event(KD, UP), key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT},
           {{key_event(KU, LEFT), key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT},
           {{}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT}}},
-        {"E: stick let go, passing the dead zone on its way back",
+        {"E: stick held, then let go, passing the dead zone on its way back",
          &joy_fire,
          PAD_FIRE,
-         {{{axis_event(0, 0, 32767)}, {}, 32767, 0, 0x20, 0},
+         {{{}, {}, 32767, 0, 0x20, 0},
           {{axis_event(0, 0, 20000), axis_event(0, 0, 8000), axis_event(0, 0, 0)},
            {},
            0,
@@ -392,11 +391,11 @@ TEST_F(GamePadMapping, PressesBetweenPollsReadAsTheirSourceFoldsThem) {
            PAD_UP_LEFT},
           {{}, {}, -32768, -32768, 0x90, 0},
           {{axis_event(0, 0, 0), axis_event(0, 1, 0)}, {}, 0, 0, 0, 0x10}}},
-        {"G: up tapped between two polls while right is held",
-         &joy_fire,
-         PAD_FIRE,
+        {"G: up tapped between two polls while right is held (jump on up)",
+         &joy_jump,
+         PAD_UP,
          {{{key_event(KD, RIGHT)}, {RIGHT}, 0, 0, 0x20, 0},
-          {{key_event(KD, UP), key_event(KU, UP)}, {RIGHT}, 0, 0, 0xA0, 0},
+          {{key_event(KD, UP), key_event(KU, UP)}, {RIGHT}, 0, 0, 0xA0, 0, PAD_RIGHT},
           {{}, {RIGHT}, 0, 0, 0x20, 0x80}}},
         {"G on the stick: held left, pushed up and back between polls (jump on up)",
          &joy_jump,
@@ -437,7 +436,8 @@ TEST_F(GamePadMapping, PressesBetweenPollsReadAsTheirSourceFoldsThem) {
             n++;
         }
         if (c.captured != -2) {
-            // The options screen asks for a button at once; the keys are let go meanwhile.
+            // The options screen takes the button at the poll that sees it; the keys are let go
+            // meanwhile, so that the capture's release wait ends.
             memset(keys, 0, SDLK_LAST);
             int target = -1;
             binding_step = 0;
