@@ -49,6 +49,79 @@ constexpr KeyButton key_buttons[] = {
     {SDLK_PAGEDOWN, PAD_VOLUME_DOWN},
 };
 
+// The arrow keys as a set of bits.
+enum ArrowBit { ARROW_UP = 1, ARROW_DOWN = 2, ARROW_LEFT = 4, ARROW_RIGHT = 8 };
+
+constexpr struct {
+    SDLKey key;
+    int bit;
+} arrow_keys[] = {{SDLK_UP, ARROW_UP},
+                  {SDLK_DOWN, ARROW_DOWN},
+                  {SDLK_LEFT, ARROW_LEFT},
+                  {SDLK_RIGHT, ARROW_RIGHT}};
+
+constexpr int UP = direction_bit(PAD_UP), DOWN = direction_bit(PAD_DOWN);
+constexpr int LEFT = direction_bit(PAD_LEFT), RIGHT = direction_bit(PAD_RIGHT);
+
+// The stick directions each set of arrow keys shows: two arrows of a diagonal show the diagonal
+// alone, as the stick reports it; any other set shows each of its arrows.
+constexpr int arrow_folds[16] = {
+    0,
+    UP,
+    DOWN,
+    UP | DOWN,
+    LEFT,
+    direction_bit(PAD_UP_LEFT),
+    direction_bit(PAD_DOWN_LEFT),
+    UP | DOWN | LEFT,
+    RIGHT,
+    direction_bit(PAD_UP_RIGHT),
+    direction_bit(PAD_DOWN_RIGHT),
+    UP | DOWN | RIGHT,
+    LEFT | RIGHT,
+    UP | LEFT | RIGHT,
+    DOWN | LEFT | RIGHT,
+    UP | DOWN | LEFT | RIGHT,
+};
+
+// Each stick direction with the directions it contains: itself, and for a diagonal its two.
+constexpr int direction_parts[8] = {
+    UP,    direction_bit(PAD_UP_LEFT) | UP | LEFT,
+    LEFT,  direction_bit(PAD_DOWN_LEFT) | DOWN | LEFT,
+    DOWN,  direction_bit(PAD_DOWN_RIGHT) | DOWN | RIGHT,
+    RIGHT, direction_bit(PAD_UP_RIGHT) | UP | RIGHT,
+};
+
+// The directions shown, with every direction they contain.
+static int covered_directions(int shown) {
+    int covered = 0;
+    for (int d = 0; d < 8; d++)
+        if (shown & direction_bit(d)) covered |= direction_parts[d];
+    return covered;
+}
+
+void replay_directions(DirectionReplay& replay, int shown) {
+    replay.latched |= shown & ~covered_directions(replay.shown);
+    replay.shown = shown;
+}
+
+void add_latched_directions(const DirectionReplay& replay, int shown_now, PadButtons& buttons) {
+    const int counted = replay.latched & ~covered_directions(shown_now);
+    for (int d = 0; d < 8; d++)
+        if (counted & direction_bit(d)) buttons[d] = 1;
+}
+
+// The arrow keys down in SDL's key state.
+static int read_arrow_keys() {
+    int key_count = 0;
+    const Uint8* keys = SDL_GetKeyState(&key_count);
+    if (keys == nullptr) return 0;
+    int down = 0;
+    for (const auto& a : arrow_keys)
+        if (a.key < key_count && keys[a.key]) down |= a.bit;
+    return down;
+}
+
 void read_keyboard_pad(PadButtons& buttons) {
     int key_count = 0;
     const Uint8* keys = SDL_GetKeyState(&key_count);
@@ -57,18 +130,8 @@ void read_keyboard_pad(PadButtons& buttons) {
     for (const KeyButton& kb : key_buttons) {
         if (kb.key < key_count && keys[kb.key]) buttons[kb.button] = 1;
     }
-    const int up = keys[SDLK_UP] != 0, down = keys[SDLK_DOWN] != 0;
-    const int left = keys[SDLK_LEFT] != 0, right = keys[SDLK_RIGHT] != 0;
-    if (up + down == 1 && left + right == 1) {
-        // Two arrows of a diagonal: the stick reports the diagonal alone.
-        buttons[up ? (left ? PAD_UP_LEFT : PAD_UP_RIGHT)
-                   : (left ? PAD_DOWN_LEFT : PAD_DOWN_RIGHT)] = 1;
-        return;
-    }
-    buttons[PAD_UP] = up;
-    buttons[PAD_DOWN] = down;
-    buttons[PAD_LEFT] = left;
-    buttons[PAD_RIGHT] = right;
+    const int shown = arrow_folds[read_arrow_keys()];
+    for (int d = 0; d < 8; d++) buttons[d] = (shown & direction_bit(d)) != 0;
 }
 
 void open_pad() {
@@ -103,23 +166,39 @@ int pad_button(int b) {
     return joystick->buttons[b] != 0;
 }
 
-// The pad button a key stands for, or -1.
+// The pad button a key other than the arrows stands for, or -1.
 static int key_press_button(SDLKey key) {
-    constexpr KeyButton arrows[] = {
-        {SDLK_UP, PAD_UP}, {SDLK_DOWN, PAD_DOWN}, {SDLK_LEFT, PAD_LEFT}, {SDLK_RIGHT, PAD_RIGHT}};
-    for (const KeyButton& kb : arrows)
-        if (kb.key == key) return kb.button;
     for (const KeyButton& kb : key_buttons)
         if (kb.key == key) return kb.button;
     return -1;
 }
 
-// Buttons pressed since the last poll: that poll sees each of them down even when it was let go
-// before, so that no tap between two polls is lost.
+// Buttons other than the stick directions pressed since the last poll: that poll sees each of
+// them down even when it was let go before, so that no tap between two polls is lost.
 static PadButtons pressed_since_poll = {};
+// The arrow keys as their events since the last poll leave them, and the directions they showed.
+static int replayed_arrow_keys = 0;
+static DirectionReplay arrow_replay = {};
 
 static void note_press(int button) {
     if (button >= 0 && button < PAD_BUTTON_COUNT) pressed_since_poll[button] = 1;
+}
+
+// An arrow key's event moves the replay of the arrows; any other key going down is a press.
+static void replay_key_event(const SDL_KeyboardEvent& key) {
+    int arrow = 0;
+    for (const auto& a : arrow_keys)
+        if (a.key == key.keysym.sym) arrow = a.bit;
+    if (arrow == 0) {
+        if (key.type == SDL_KEYDOWN) note_press(key_press_button(key.keysym.sym));
+        return;
+    }
+    if (key.type == SDL_KEYDOWN) {
+        replayed_arrow_keys |= arrow;
+    } else {
+        replayed_arrow_keys &= ~arrow;
+    }
+    replay_directions(arrow_replay, arrow_folds[replayed_arrow_keys]);
 }
 
 static void drain_events() {
@@ -128,20 +207,31 @@ static void drain_events() {
         if (event.type == SDL_QUIT) {
             quit_requested = 1;
             abort_screen = 1;
-        } else if (event.type == SDL_KEYDOWN) {
-            note_press(key_press_button(event.key.keysym.sym));
+        } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            replay_key_event(event.key);
         } else {
-            note_press(game_pad_press(event));
+            note_press(replay_game_pad_event(event));
         }
     }
+}
+
+// Forgets every press not yet taken by a poll, and starts the replays from the keys and the
+// game pad as they are now.
+static void restart_presses() {
+    pressed_since_poll.fill(0);
+    replayed_arrow_keys = read_arrow_keys();
+    arrow_replay = {arrow_folds[replayed_arrow_keys], 0};
+    restart_game_pad_replay();
 }
 
 static void add_presses_since_poll() {
     if (joystick != nullptr) {
         for (int b = 0; b < PAD_BUTTON_COUNT; b++)
             if (pressed_since_poll[b]) joystick->buttons[b] = 1;
+        add_latched_directions(arrow_replay, arrow_folds[read_arrow_keys()], joystick->buttons);
+        add_game_pad_latches(joystick->buttons);
     }
-    pressed_since_poll.fill(0);
+    restart_presses();
 }
 
 // Drops the key and game pad events waiting in SDL's queue; the window's close stays there.
@@ -155,7 +245,7 @@ static void drop_queued_presses() {
 void clear_input_latch() {
     SDL_PumpEvents();
     drop_queued_presses();
-    pressed_since_poll.fill(0);
+    restart_presses();
 }
 
 // One action from one or more buttons: held sets the bit; a release makes it this poll's event.
@@ -264,7 +354,7 @@ void wait_input_released() {
         // event, or an earlier one took it and set the flag.
         if (quit_requested || quit_event_pending()) break;
     }
-    pressed_since_poll.fill(0);
+    restart_presses();
     last_button = -1;
     input_event = 0;
 }

@@ -15,10 +15,14 @@
 // numbers, 8, 9, 12 and 14 were the keyboard's START, SELECT, jump and fire (see
 // current_button_number). Tests replace the keyboard's state source to script presses.
 //
-// A poll reads the buttons as they are, and adds every button pressed since the previous poll
-// (a key, a game pad button, a hat or stick direction going down): a tap let go between two
-// polls reads as down at the first and as released at the next, so no tap is lost on the screens
-// that poll slowly. A button still held reads as held, exactly as without the taps.
+// A poll reads the buttons as they are, and adds the presses made since the previous poll, so
+// that a tap let go between two polls reads as down at the first and as released at the next and
+// no tap is lost on the screens that poll slowly. A button still held reads as held, exactly as
+// without the taps. The stick directions come from three sources, the arrow keys, the game pad's
+// hat and its stick, and each is replayed through its own events from what it showed at the last
+// poll, folded the way the poll reads it (two arrows of a diagonal are the diagonal alone, the
+// stick is its two axes together): so two arrows pressed one after the other read as their
+// diagonal, not as a lone direction for one poll.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -61,6 +65,26 @@ enum InputBit {
 };
 
 using PadButtons = std::array<uint8_t, PAD_BUTTON_COUNT>;
+
+// Sets of stick directions (0 to 7) as bits: direction d is bit 1 << d; none (-1) is no bit.
+constexpr int direction_bit(int d) {
+    return d >= 0 ? 1 << d : 0;
+}
+
+// One source of stick directions between two polls: the directions it shows as its events
+// replay it, and those it was pushed to meanwhile.
+struct DirectionReplay {
+    int shown;
+    int latched;
+};
+
+// A step of the replay: the source shows these directions now. A direction is latched when the
+// source moves onto it from directions that did not contain it (a diagonal contains its two
+// directions), so letting go of one half of a diagonal presses nothing.
+void replay_directions(DirectionReplay& replay, int shown);
+// At a poll: sets the latched directions that the source, showing shown_now, shows neither
+// themselves nor within a diagonal. The caller starts the replay again from shown_now.
+void add_latched_directions(const DirectionReplay& replay, int shown_now, PadButtons& buttons);
 
 // The virtual pad: the button states read at the last refresh.
 struct VirtualPad {

@@ -53,6 +53,23 @@ static int axis_side(int value) {
     return 0;
 }
 
+// The direction the first hat shows, or -1.
+static int read_hat_direction() {
+    if (joystick_calls.hat_count(game_pad) == 0) return -1;
+    return hat_direction(joystick_calls.hat(game_pad, 0));
+}
+
+// The sides of their dead zones the first two axes lie on, x then y.
+struct StickSides {
+    int x, y;
+};
+
+static StickSides read_stick_sides() {
+    const int axes = joystick_calls.axis_count(game_pad);
+    return {axes > 0 ? axis_side(joystick_calls.axis(game_pad, 0)) : 0,
+            axes > 1 ? axis_side(joystick_calls.axis(game_pad, 1)) : 0};
+}
+
 void read_game_pad(PadButtons& buttons) {
     if (game_pad == nullptr) return;
     int count = joystick_calls.button_count(game_pad);
@@ -60,18 +77,29 @@ void read_game_pad(PadButtons& buttons) {
     for (int k = 0; k < count; k++) {
         if (joystick_calls.button(game_pad, k)) buttons[JOYSTICK_BUTTON_BASE + k] = 1;
     }
-    if (joystick_calls.hat_count(game_pad) > 0) {
-        const int d = hat_direction(joystick_calls.hat(game_pad, 0));
-        if (d >= 0) buttons[d] = 1;
-    }
-    const int axes = joystick_calls.axis_count(game_pad);
-    const int dx = axes > 0 ? axis_side(joystick_calls.axis(game_pad, 0)) : 0;
-    const int dy = axes > 1 ? axis_side(joystick_calls.axis(game_pad, 1)) : 0;
-    const int d = direction_of(dx, dy);
+    const int hat = read_hat_direction();
+    if (hat >= 0) buttons[hat] = 1;
+    const StickSides stick = read_stick_sides();
+    const int d = direction_of(stick.x, stick.y);
     if (d >= 0) buttons[d] = 1;
 }
 
-int game_pad_press(const SDL_Event& event) {
+// The hat and the stick as their events since the last poll leave them, each replayed on its own.
+static DirectionReplay hat_replay = {};
+static DirectionReplay stick_replay = {};
+static StickSides replayed_stick = {};
+
+static void replay_stick(const SDL_JoyAxisEvent& axis) {
+    if (axis.axis == 0) {
+        replayed_stick.x = axis_side(axis.value);
+    } else {
+        replayed_stick.y = axis_side(axis.value);
+    }
+    replay_directions(stick_replay,
+                      direction_bit(direction_of(replayed_stick.x, replayed_stick.y)));
+}
+
+int replay_game_pad_event(const SDL_Event& event) {
     if (game_pad == nullptr) return -1;
     switch (event.type) {
         case SDL_JOYBUTTONDOWN:
@@ -79,13 +107,30 @@ int game_pad_press(const SDL_Event& event) {
                 return -1;
             return JOYSTICK_BUTTON_BASE + event.jbutton.button;
         case SDL_JOYHATMOTION:
-            if (event.jhat.which != 0 || event.jhat.hat != 0) return -1;
-            return hat_direction(event.jhat.value);
+            if (event.jhat.which == 0 && event.jhat.hat == 0)
+                replay_directions(hat_replay, direction_bit(hat_direction(event.jhat.value)));
+            return -1;
         case SDL_JOYAXISMOTION:
-            if (event.jaxis.which != 0 || event.jaxis.axis > 1) return -1;
-            if (event.jaxis.axis == 0) return direction_of(axis_side(event.jaxis.value), 0);
-            return direction_of(0, axis_side(event.jaxis.value));
+            if (event.jaxis.which == 0 && event.jaxis.axis <= 1) replay_stick(event.jaxis);
+            return -1;
         default:
             return -1;
     }
+}
+
+void add_game_pad_latches(PadButtons& buttons) {
+    if (game_pad == nullptr) return;
+    add_latched_directions(hat_replay, direction_bit(read_hat_direction()), buttons);
+    const StickSides stick = read_stick_sides();
+    add_latched_directions(stick_replay, direction_bit(direction_of(stick.x, stick.y)), buttons);
+}
+
+void restart_game_pad_replay() {
+    hat_replay = {};
+    stick_replay = {};
+    replayed_stick = {};
+    if (game_pad == nullptr) return;
+    hat_replay.shown = direction_bit(read_hat_direction());
+    replayed_stick = read_stick_sides();
+    stick_replay.shown = direction_bit(direction_of(replayed_stick.x, replayed_stick.y));
 }

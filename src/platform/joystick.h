@@ -39,8 +39,13 @@ void open_game_pad();
 void close_game_pad();
 // Sets the buttons the game pad holds down (nothing without one); leaves the others as they are.
 void read_game_pad(PadButtons& buttons);
-// The pad button that an SDL event of the game pad presses: a button going down, the first hat
-// moving onto a direction, or one of the first two axes moving past the dead zone (an axis
-// alone: its direction along that axis). -1 for every other event, those of any other
-// joystick included.
-int game_pad_press(const SDL_Event& event);
+// Replays an SDL event of the game pad: the first hat or one of the first two axes moving (the
+// stick is its two axes together) latches the direction it is pushed to, for the next poll.
+// Returns the pad button pressed when one of the pad's buttons goes down; -1 for every other
+// event, those of any other joystick included.
+int replay_game_pad_event(const SDL_Event& event);
+// At a poll: sets the directions the hat and the stick were pushed to since the last poll and
+// no longer show, nor within a diagonal (nothing without a game pad).
+void add_game_pad_latches(PadButtons& buttons);
+// Starts the replay of the hat and the stick from what they show now, with nothing latched.
+void restart_game_pad_replay();

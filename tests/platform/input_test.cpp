@@ -338,6 +338,34 @@ TEST_F(InputTest, ATapBeforeTheReleaseWaitOrAScreensStartIsForgotten) {
     }
 }
 
+// The screen start and the release wait drop the key events waiting; the arrows are then
+// followed from the keys as they are, so a key let go meanwhile and tapped again still counts.
+TEST_F(InputTest, ATapAfterTheReleaseWaitOrAScreensStartCountsOnce) {
+    pad_state_source = read_keyboard_pad;
+    const struct {
+        const char* name;
+        void (*forget)();
+    } cases[] = {{"release wait", wait_input_released}, {"screen start", clear_input_latch}};
+    for (const auto& c : cases) {
+        input_held = 0;
+        memset(keys, 0, SDLK_LAST);
+        keys[SDLK_LEFT] = 1;
+        push_key_event(SDL_KEYDOWN, SDLK_LEFT);
+        poll_input();
+        ASSERT_EQ(input_held, 0x10) << c.name;
+        keys[SDLK_LEFT] = 0;
+        push_key_event(SDL_KEYUP, SDLK_LEFT);
+        c.forget();
+        tap_key(SDLK_LEFT);
+        poll_input();
+        EXPECT_EQ(input_held, 0x10) << c.name;
+        EXPECT_EQ(input_event, 0) << c.name;
+        poll_input();
+        EXPECT_EQ(input_held, 0) << c.name;
+        EXPECT_EQ(input_event, 0x10) << c.name;
+    }
+}
+
 TEST_F(InputTest, ReleaseWaitReturnsOnceEverythingIsUp) {
     hold({PAD_JUMP, PAD_SELECT});
     refreshes_until_release = 3;

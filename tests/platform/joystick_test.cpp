@@ -313,6 +313,142 @@ TEST_F(GamePadMapping, ATapBetweenTwoPollsIsDownAtOneAndReleasedAtTheNext) {
     EXPECT_EQ(fake_joystick.bad_queries, 0);
 }
 
+SDL_Event key_event(Uint8 type, SDLKey key) {
+    SDL_Event e = {};
+    e.type = e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+// Two arrows never go down at the same instant, and a stick moves one axis at a time: what
+// happens between two polls reads as the keyboard and the stick fold it at the poll. A held
+// button reads as held; a direction pushed and let go before the poll still counts once.
+TEST_F(GamePadMapping, PressesBetweenPollsReadAsTheirSourceFoldsThem) {
+    pad_state_source = read_keyboard_pad;
+    Uint8* const keys = SDL_GetKeyState(nullptr);
+    const Uint8 KD = SDL_KEYDOWN, KU = SDL_KEYUP;
+    const SDLKey UP = SDLK_UP, LEFT = SDLK_LEFT, RIGHT = SDLK_RIGHT;
+    struct Step {
+        std::vector<SDL_Event> queued;  // before the poll
+        std::vector<SDLKey> keys;       // arrow keys down at the poll
+        Sint16 x, y;                    // the stick at the poll
+        int held, event;
+        int last = -2;  // last_button after the poll, when given
+    };
+    struct Case {
+        const char* name;
+        int* binding;  // the button bound to this action, as CONFIGURE PAD may set it
+        int button;
+        std::vector<Step> steps;
+        int captured = -2;  // what the binding capture then stores, when given
+    };
+    const Case cases[] = {
+        {"A: left held, then up pressed and held (jump on up)",
+         &joy_jump,
+         PAD_UP,
+         {{{key_event(KD, LEFT)}, {LEFT}, 0, 0, 0x10, 0},
+          {{key_event(KD, UP)}, {LEFT, UP}, 0, 0, 0x90, 0},
+          {{}, {LEFT, UP}, 0, 0, 0x90, 0},
+          {{key_event(KU, UP), key_event(KU, LEFT)}, {}, 0, 0, 0, 0x10}}},
+        {"B: up then left pressed between two polls, both held (jump on up)",
+         &joy_jump,
+         PAD_UP,
+         {{{key_event(KD, UP), key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT}},
+         PAD_UP_LEFT},
+        {"C: up held, then left pressed (start on left)",
+         &joy_start,
+         PAD_LEFT,
+         {{{key_event(KD, UP)}, {UP}, 0, 0, 0x80, 0},
+          {{key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0},
+          {{}, {UP, LEFT}, 0, 0, 0x90, 0}}},
+        {"D: up-left held, left let go and pressed again between polls (start on left)",
+         &joy_start,
+         PAD_LEFT,
+         {{{key_event(KD, UP), key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT},
+          {{key_event(KU, LEFT), key_event(KD, LEFT)}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT},
+          {{}, {UP, LEFT}, 0, 0, 0x90, 0, PAD_UP_LEFT}}},
+        {"E: stick held, then let go, passing the dead zone on its way back",
+         &joy_fire,
+         PAD_FIRE,
+         {{{}, {}, 32767, 0, 0x20, 0},
+          {{axis_event(0, 0, 20000), axis_event(0, 0, 8000), axis_event(0, 0, 0)},
+           {},
+           0,
+           0,
+           0,
+           0x20},
+          {{}, {}, 0, 0, 0, 0}}},
+        {"F: stick pushed up-left from rest and let go (jump on up)",
+         &joy_jump,
+         PAD_UP,
+         {{{axis_event(0, 1, -32768), axis_event(0, 0, -32768)},
+           {},
+           -32768,
+           -32768,
+           0x90,
+           0,
+           PAD_UP_LEFT},
+          {{}, {}, -32768, -32768, 0x90, 0},
+          {{axis_event(0, 0, 0), axis_event(0, 1, 0)}, {}, 0, 0, 0, 0x10}}},
+        {"G: up tapped between two polls while right is held (jump on up)",
+         &joy_jump,
+         PAD_UP,
+         {{{key_event(KD, RIGHT)}, {RIGHT}, 0, 0, 0x20, 0},
+          {{key_event(KD, UP), key_event(KU, UP)}, {RIGHT}, 0, 0, 0xA0, 0, PAD_RIGHT},
+          {{}, {RIGHT}, 0, 0, 0x20, 0x80}}},
+        {"G on the stick: held left, pushed up and back between polls (jump on up)",
+         &joy_jump,
+         PAD_UP,
+         {{{axis_event(0, 0, -32768)}, {}, -32768, 0, 0x10, 0},
+          {{axis_event(0, 1, -32768), axis_event(0, 1, 0)}, {}, -32768, 0, 0x90, 0, PAD_UP_LEFT},
+          {{}, {}, -32768, 0, 0x10, 0x80}}},
+        {"up-left let go between two polls, left first (jump on up)",
+         &joy_jump,
+         PAD_UP,
+         {{{key_event(KD, LEFT), key_event(KD, UP)}, {UP, LEFT}, 0, 0, 0x90, 0},
+          {{key_event(KU, LEFT), key_event(KU, UP)}, {}, 0, 0, 0, 0x10},
+          {{}, {}, 0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        joy_jump = PAD_JUMP;
+        joy_fire = PAD_FIRE;
+        joy_start = PAD_START;
+        *c.binding = c.button;
+        memset(keys, 0, SDLK_LAST);
+        release_game_pad();
+        clear_input_latch();
+        input_held = 0;
+        last_button = -1;
+        int n = 0;
+        for (const Step& step : c.steps) {
+            for (SDL_Event e : step.queued) ASSERT_EQ(SDL_PushEvent(&e), 0) << c.name;
+            memset(keys, 0, SDLK_LAST);
+            for (SDLKey k : step.keys) keys[k] = 1;
+            fake_joystick.axis_states[0] = step.x;
+            fake_joystick.axis_states[1] = step.y;
+            poll_input();
+            EXPECT_EQ(input_held, step.held) << c.name << ", poll " << n;
+            EXPECT_EQ(input_event, step.event) << c.name << ", poll " << n;
+            if (step.last != -2) {
+                EXPECT_EQ(last_button, step.last) << c.name << ", poll " << n;
+            }
+            n++;
+        }
+        if (c.captured != -2) {
+            // The options screen takes the button at the poll that sees it; the keys are let go
+            // meanwhile, so that the capture's release wait ends.
+            memset(keys, 0, SDLK_LAST);
+            int target = -1;
+            binding_step = 0;
+            binding_active = 1;
+            capture_button_binding(&target);
+            EXPECT_EQ(target, c.captured) << c.name;
+        }
+    }
+    EXPECT_EQ(fake_joystick.bad_queries, 0);
+}
+
 // A button held across polls reads as held, with or without its press event.
 TEST_F(GamePadMapping, AHeldButtonKeepsItsTiming) {
     hold_game_pad_buttons({0});
