@@ -312,15 +312,18 @@ TEST_F(InputTest, HeldKeysKeepTheirTimingBesideATap) {
     }
 }
 
+// The two places that forget the presses not yet taken by a poll.
+constexpr struct {
+    const char* name;
+    void (*forget)();
+} forgetting_points[] = {{"release wait", wait_input_released},
+                         {"screen start", clear_input_latch}};
+
 // A tap not yet taken by a poll when the release wait runs or a screen starts belongs to no
 // screen; a closed window still reaches the next poll.
 TEST_F(InputTest, ATapBeforeTheReleaseWaitOrAScreensStartIsForgotten) {
     pad_state_source = read_keyboard_pad;
-    const struct {
-        const char* name;
-        void (*forget)();
-    } cases[] = {{"release wait", wait_input_released}, {"screen start", clear_input_latch}};
-    for (const auto& c : cases) {
+    for (const auto& c : forgetting_points) {
         quit_requested = abort_screen = 0;
         input_held = 0;
         tap_key(SDLK_LEFT);
@@ -342,11 +345,7 @@ TEST_F(InputTest, ATapBeforeTheReleaseWaitOrAScreensStartIsForgotten) {
 // followed from the keys as they are, so a key let go meanwhile and tapped again still counts.
 TEST_F(InputTest, ATapAfterTheReleaseWaitOrAScreensStartCountsOnce) {
     pad_state_source = read_keyboard_pad;
-    const struct {
-        const char* name;
-        void (*forget)();
-    } cases[] = {{"release wait", wait_input_released}, {"screen start", clear_input_latch}};
-    for (const auto& c : cases) {
+    for (const auto& c : forgetting_points) {
         input_held = 0;
         memset(keys, 0, SDLK_LAST);
         keys[SDLK_LEFT] = 1;
